@@ -1,0 +1,411 @@
+#pragma once
+// Reflection of components: each class declares its authored fields, its statics and its
+// named operations once; the loader, the console, named messages and delayed calls all
+// read the same lists.
+//
+//   class Lamp : public fh::Script {
+//       FH_COMPONENT(Lamp)
+//   public:
+//       float intensity = 1;  // authored
+//       void Flicker();
+//   };
+//   const fh::TypeInfo& Lamp::static_type() {
+//       return fh::define_type<Lamp>("Lamp", [](auto& t) {
+//           t.field("intensity", &Lamp::intensity);
+//           t.op("Flicker", &Lamp::Flicker);
+//       });
+//   }
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Value.h"
+
+namespace fh {
+
+class Component;
+class Script;
+class Sequence;
+class Template;
+using TemplateRef = std::shared_ptr<const Template>;
+
+struct TypeInfo;
+
+struct FieldInfo {
+    std::string name;
+    ValueKind kind = ValueKind::none;
+    ValueKind element_kind = ValueKind::none;   // for lists
+    const TypeInfo* component_type = nullptr;   // a reference to a component of this type
+    bool is_template = false;                   // text naming a template
+    std::vector<std::string> enum_names;        // an int field that may be authored by name
+    std::function<Value(const Component&)> get;
+    // Returns "" or what is wrong with the value.
+    std::function<std::string(Component&, const Value&)> set;
+};
+
+struct OpInfo {
+    std::string name;
+    ValueKind argument = ValueKind::none;  // none: takes no argument
+    bool starts_sequence = false;
+    std::function<void(Component&, const Value&)> call;
+};
+
+struct StaticInfo {
+    std::string name;
+    ValueKind kind = ValueKind::none;
+    std::function<Value()> get;
+    std::function<std::string(const Value&)> set;
+};
+
+struct TypeInfo {
+    std::string name;
+    const TypeInfo* base = nullptr;
+    std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+    std::vector<StaticInfo> statics;
+
+    const FieldInfo* find_field(std::string_view n) const;
+    const OpInfo* find_op(std::string_view n) const;
+    const StaticInfo* find_static(std::string_view n) const;
+    bool is_a(const TypeInfo& other) const;
+};
+
+// Every type the loader and the console may name.
+class TypeRegistry {
+public:
+    static TypeRegistry& global();
+    void add(const TypeInfo& info);
+    template <class T>
+    void add() {
+        add(T::static_type());
+    }
+    const TypeInfo* find(std::string_view name) const;
+    std::vector<const TypeInfo*> all() const;
+
+private:
+    std::map<std::string, const TypeInfo*, std::less<>> types_;
+};
+
+// Weak reference to a component: empty once its object is destroyed.
+template <class T>
+class Ref {
+public:
+    using element_type = T;
+    Ref() = default;
+    Ref(T* c);  // NOLINT
+    T* get() const { return object_ ? component_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    SceneObject* object() const { return object_.get(); }
+
+private:
+    ObjectRef object_;
+    T* component_ = nullptr;
+};
+
+namespace detail {
+
+template <class X>
+struct is_vector : std::false_type {};
+template <class X>
+struct is_vector<std::vector<X>> : std::true_type {};
+template <class X>
+struct is_ref : std::false_type {};
+template <class X>
+struct is_ref<Ref<X>> : std::true_type {};
+
+// How one C++ field type maps to a Value.
+template <class F>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<bool> {
+    static constexpr ValueKind kind = ValueKind::boolean;
+    static Value get(const bool& f) { return f; }
+    static std::string set(bool& f, const Value& v);
+};
+template <>
+struct FieldCodec<int> {
+    static constexpr ValueKind kind = ValueKind::integer;
+    static Value get(const int& f) { return f; }
+    static std::string set(int& f, const Value& v);
+};
+template <>
+struct FieldCodec<float> {
+    static constexpr ValueKind kind = ValueKind::real;
+    static Value get(const float& f) { return f; }
+    static std::string set(float& f, const Value& v);
+};
+template <>
+struct FieldCodec<std::string> {
+    static constexpr ValueKind kind = ValueKind::text;
+    static Value get(const std::string& f) { return f; }
+    static std::string set(std::string& f, const Value& v);
+};
+template <>
+struct FieldCodec<Vec3> {
+    static constexpr ValueKind kind = ValueKind::vec3;
+    static Value get(const Vec3& f) { return f; }
+    static std::string set(Vec3& f, const Value& v);
+};
+template <>
+struct FieldCodec<Quat> {  // authored as Euler angles
+    static constexpr ValueKind kind = ValueKind::vec3;
+    static Value get(const Quat& f) { return f.to_euler(); }
+    static std::string set(Quat& f, const Value& v);
+};
+template <>
+struct FieldCodec<Color> {
+    static constexpr ValueKind kind = ValueKind::color;
+    static Value get(const Color& f) { return f; }
+    static std::string set(Color& f, const Value& v);
+};
+template <>
+struct FieldCodec<ObjectRef> {
+    static constexpr ValueKind kind = ValueKind::object;
+    static Value get(const ObjectRef& f) { return f; }
+    static std::string set(ObjectRef& f, const Value& v);
+};
+template <>
+struct FieldCodec<TemplateRef> {
+    static constexpr ValueKind kind = ValueKind::text;
+    static Value get(const TemplateRef& f);
+    static std::string set(TemplateRef& f, const Value& v);
+};
+
+std::string set_component_ref(const TypeInfo& type, SceneObject*& object, Component*& component,
+                              const Value& v);
+
+template <class X>
+struct FieldCodec<Ref<X>> {
+    static constexpr ValueKind kind = ValueKind::object;
+    static Value get(const Ref<X>& f) { return f.object(); }
+    static std::string set(Ref<X>& f, const Value& v) {
+        SceneObject* o = nullptr;
+        Component* c = nullptr;
+        std::string err = set_component_ref(X::static_type(), o, c, v);
+        if (err.empty()) f = c ? Ref<X>(static_cast<X*>(c)) : Ref<X>();
+        return err;
+    }
+};
+
+template <class X>
+struct FieldCodec<std::vector<X>> {
+    static constexpr ValueKind kind = ValueKind::list;
+    static Value get(const std::vector<X>& f) {
+        ValueList out;
+        out.reserve(f.size());
+        for (const auto& e : f) out.push_back(FieldCodec<X>::get(e));
+        return out;
+    }
+    static std::string set(std::vector<X>& f, const Value& v) {
+        const auto* list = std::get_if<ValueList>(&v.data);
+        if (!list) return "expected a list";
+        std::vector<X> out(list->size());
+        for (size_t i = 0; i < list->size(); ++i) {
+            std::string err = FieldCodec<X>::set(out[i], (*list)[i]);
+            if (!err.empty()) return "element " + std::to_string(i) + ": " + err;
+        }
+        f = std::move(out);
+        return "";
+    }
+};
+
+template <class X>
+const TypeInfo* component_type_of() {
+    if constexpr (is_ref<X>::value) {
+        return &X::element_type::static_type();
+    } else if constexpr (is_vector<X>::value) {
+        return component_type_of<typename X::value_type>();
+    } else {
+        return nullptr;
+    }
+}
+
+template <class X>
+constexpr ValueKind element_kind_of() {
+    if constexpr (is_vector<X>::value)
+        return FieldCodec<typename X::value_type>::kind;
+    else
+        return ValueKind::none;
+}
+
+template <class X>
+constexpr bool is_template_field() {
+    if constexpr (is_vector<X>::value)
+        return std::is_same_v<typename X::value_type, TemplateRef>;
+    else
+        return std::is_same_v<X, TemplateRef>;
+}
+
+template <class A>
+struct ArgKind;
+template <>
+struct ArgKind<void> {
+    static constexpr ValueKind kind = ValueKind::none;
+};
+template <>
+struct ArgKind<int> {
+    static constexpr ValueKind kind = ValueKind::integer;
+    static int read(const Value& v) { return v.as_int(); }
+};
+template <>
+struct ArgKind<float> {
+    static constexpr ValueKind kind = ValueKind::real;
+    static float read(const Value& v) { return v.as_float(); }
+};
+template <>
+struct ArgKind<bool> {
+    static constexpr ValueKind kind = ValueKind::boolean;
+    static bool read(const Value& v) { return v.as_bool(); }
+};
+template <>
+struct ArgKind<std::string> {
+    static constexpr ValueKind kind = ValueKind::text;
+    static std::string read(const Value& v) { return v.as_string(); }
+};
+template <>
+struct ArgKind<SceneObject*> {
+    static constexpr ValueKind kind = ValueKind::object;
+    static SceneObject* read(const Value& v) { return v.as_object(); }
+};
+
+void start_named_sequence(Component& c, const std::string& name, Sequence&& s);
+
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(const char* name) {
+        info_.name = name;
+        if constexpr (!std::is_abstract_v<T>) info_.create = [] { return std::make_unique<T>(); };
+    }
+
+    template <class B>
+    TypeBuilder& base() {
+        static_assert(std::is_base_of_v<B, T>);
+        info_.base = &B::static_type();
+        return *this;
+    }
+
+    template <class F>
+    TypeBuilder& field(const char* name, F T::*member) {
+        using Codec = detail::FieldCodec<F>;
+        FieldInfo f;
+        f.name = name;
+        f.kind = Codec::kind;
+        f.element_kind = detail::element_kind_of<F>();
+        f.component_type = detail::component_type_of<F>();
+        f.is_template = detail::is_template_field<F>();
+        f.get = [member](const Component& c) { return Codec::get(static_cast<const T&>(c).*member); };
+        f.set = [member](Component& c, const Value& v) { return Codec::set(static_cast<T&>(c).*member, v); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // An enum (or int) field that may also be authored by one of its names.
+    template <class E>
+    TypeBuilder& enum_field(const char* name, E T::*member, std::vector<std::string> names) {
+        FieldInfo f;
+        f.name = name;
+        f.kind = ValueKind::integer;
+        f.enum_names = names;
+        f.get = [member](const Component& c) { return static_cast<int>(static_cast<const T&>(c).*member); };
+        f.set = [member, names](Component& c, const Value& v) -> std::string {
+            int i = 0;
+            if (const auto* s = std::get_if<std::string>(&v.data)) {
+                auto it = std::find(names.begin(), names.end(), *s);
+                if (it == names.end()) return "unknown name \"" + *s + "\"";
+                i = static_cast<int>(it - names.begin());
+            } else {
+                std::string err = detail::FieldCodec<int>::set(i, v);
+                if (!err.empty()) return err;
+            }
+            static_cast<T&>(c).*member = static_cast<E>(i);
+            return "";
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class F>
+    TypeBuilder& static_field(const char* name, F* variable) {
+        using Codec = detail::FieldCodec<F>;
+        StaticInfo s;
+        s.name = name;
+        s.kind = Codec::kind;
+        s.get = [variable] { return Codec::get(*variable); };
+        s.set = [variable](const Value& v) { return Codec::set(*variable, v); };
+        info_.statics.push_back(std::move(s));
+        return *this;
+    }
+
+    template <class R, class C>
+    TypeBuilder& op(const char* name, R (C::*fn)()) {
+        static_assert(std::is_base_of_v<C, T>);
+        OpInfo o;
+        o.name = name;
+        o.starts_sequence = std::is_same_v<R, Sequence>;
+        std::string n = name;
+        o.call = [fn, n](Component& c, const Value&) {
+            if constexpr (std::is_same_v<R, Sequence>)
+                detail::start_named_sequence(c, n, (static_cast<T&>(c).*fn)());
+            else
+                (static_cast<T&>(c).*fn)();
+        };
+        info_.ops.push_back(std::move(o));
+        return *this;
+    }
+
+    template <class R, class C, class A>
+    TypeBuilder& op(const char* name, R (C::*fn)(A)) {
+        static_assert(std::is_base_of_v<C, T>);
+        using Arg = detail::ArgKind<std::remove_cvref_t<A>>;
+        OpInfo o;
+        o.name = name;
+        o.argument = Arg::kind;
+        o.starts_sequence = std::is_same_v<R, Sequence>;
+        std::string n = name;
+        o.call = [fn, n](Component& c, const Value& v) {
+            if constexpr (std::is_same_v<R, Sequence>)
+                detail::start_named_sequence(c, n, (static_cast<T&>(c).*fn)(Arg::read(v)));
+            else
+                (static_cast<T&>(c).*fn)(Arg::read(v));
+        };
+        info_.ops.push_back(std::move(o));
+        return *this;
+    }
+
+    TypeInfo take() { return std::move(info_); }
+
+private:
+    TypeInfo info_;
+};
+
+template <class T, class Describe>
+const TypeInfo& define_type(const char* name, Describe&& describe) {
+    static const TypeInfo info = [&] {
+        TypeBuilder<T> b(name);
+        describe(b);
+        return b.take();
+    }();
+    return info;
+}
+
+}  // namespace fh
+
+// In a component's class body: declares its reflection.
+#define FH_COMPONENT(T)                                                        \
+public:                                                                        \
+    static const ::fh::TypeInfo& static_type();                               \
+    const ::fh::TypeInfo& type_info() const override { return static_type(); } \
+                                                                               \
+private:
