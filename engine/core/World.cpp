@@ -11,7 +11,7 @@ namespace fh {
 
 namespace {
 World* g_current = nullptr;
-constexpr double time_epsilon = 1e-9;
+constexpr double time_epsilon = 1e-5;  // float frame times add up to a little less than their sum
 constexpr int max_physics_steps_per_frame = 8;  // a long frame must not snowball
 }  // namespace
 
