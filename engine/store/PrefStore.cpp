@@ -353,6 +353,24 @@ bool PrefStore::open_existing(bool& damaged, std::string& reason) {
         return false;
     }
 
+    // Look at the header first: SQLite would throw away a journal lying next to a file
+    // it cannot read, and that journal belongs to what we move aside.
+    if (file_bytes > 0) {
+        char header[16] = {};
+        std::FILE* in = std::fopen(path_.c_str(), "rb");
+        if (!in) {
+            reason = std::strerror(errno);
+            return false;
+        }
+        const std::size_t got = std::fread(header, 1, sizeof header, in);
+        std::fclose(in);
+        if (got < sizeof header || file_bytes < 100 || std::memcmp(header, "SQLite format 3", 16) != 0) {
+            damaged = true;
+            reason = "it is not an SQLite database";
+            return false;
+        }
+    }
+
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     auto failed = [&](int code) {
         damaged = is_damage(code);
@@ -401,7 +419,7 @@ bool PrefStore::open_existing(bool& damaged, std::string& reason) {
     if (rc = query_one(db_, "PRAGMA quick_check", nullptr, &check); rc != SQLITE_OK) return failed(rc);
     if (check != "ok") {
         damaged = true;
-        reason = "integrity check: " + check;
+        reason = "integrity check: " + check.substr(0, check.find('\n'));  // the log takes one line
         return false;
     }
 
