@@ -82,7 +82,9 @@ void add_prefs_command(CLI::App& root, int& exit_code) {
 
     auto command = [prefs, args, default_path](const char* name, const char* about) {
         auto* sub = prefs->add_subcommand(name, about);
-        sub->add_option("--prefs", args->path, "The preferences file")->type_name("PATH")->default_str(default_path);
+        sub->add_option("--prefs", args->path, "The preferences file")
+            ->type_name("PATH")
+            ->default_str(default_path);
         return sub;
     };
     auto key_arg = [args](CLI::App* sub) { sub->add_option("key", args->key, "The key")->required(); };
@@ -142,7 +144,8 @@ void add_prefs_command(CLI::App& root, int& exit_code) {
     set_float->callback([args, &exit_code] {
         float v = 0.0f;
         if (!parse_whole(args->value, v)) {
-            std::cerr << "prefs: '" << args->value << "' is not a number that fits a 32-bit float; nothing was changed\n";
+            std::cerr << "prefs: '" << args->value
+                      << "' is not a number that fits a 32-bit float; nothing was changed\n";
             exit_code = 2;
             return;
         }

@@ -1,0 +1,391 @@
+#include "app/Console.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "engine/core/Log.h"
+#include "engine/store/PrefStore.h"
+
+namespace fh {
+
+namespace {
+
+bool parse_int(std::string_view s, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parse_long(std::string_view s, long& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parse_float(std::string_view s, float& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+std::string format_pref(const PrefStore::Entry& e) {
+    switch (e.type) {
+        case PrefStore::Type::Int: return std::to_string(e.int_value);
+        case PrefStore::Type::Float: return format_float(e.float_value);
+        case PrefStore::Type::String: return "\"" + e.string_value + "\"";
+    }
+    return "none";
+}
+
+}  // namespace
+
+std::vector<std::string> split_words(std::string_view line) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size()) break;
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            while (i < line.size() && line[i] != '"') {
+                if (line[i] == '\\' && i + 1 < line.size()) ++i;
+                word += line[i++];
+            }
+            ++i;  // closing quote
+            out.push_back("\"" + word + "\"");  // quotes kept: a quoted word is text
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+            out.push_back(word);
+        }
+    }
+    return out;
+}
+
+Console::Console(World& world, PrefStore& prefs, std::ostream& out) : world_(world), prefs_(prefs), out_(out) {
+    add_builtin_commands();
+}
+
+void Console::add_command(std::string name, std::string usage, Handler handler) {
+    commands_[std::move(name)] = {std::move(usage), std::move(handler)};
+}
+
+void Console::print(const std::string& line) { out_ << line << '\n' << std::flush; }
+
+bool Console::error(const std::string& what) {
+    out_ << "error (line " << line_number_ << "): " << what << '\n' << std::flush;
+    return false;
+}
+
+void Console::step_frames(long n) {
+    for (long i = 0; i < n && !world_.quit_requested(); ++i) {
+        for (auto& h : frame_hooks_) h();
+        world_.step(dt_);
+        prefs_.flush_if_due();
+    }
+}
+
+SceneObject* Console::object_at(std::string_view path) {
+    SceneObject* o = world_.find_path(path);
+    if (!o) error("no object at " + std::string(path));
+    return o;
+}
+
+Component* Console::component_at(std::string_view spec) {
+    size_t hash = spec.find('#');
+    if (hash == std::string_view::npos) {
+        error("expected PATH#Type or #Type, got " + std::string(spec));
+        return nullptr;
+    }
+    std::string_view path = spec.substr(0, hash);
+    std::string type_name(spec.substr(hash + 1));
+    const TypeInfo* type = TypeRegistry::global().find(type_name);
+    if (!type) {
+        error("unknown type " + type_name);
+        return nullptr;
+    }
+    if (path.empty()) {
+        Component* c = world_.find_component(*type, true);
+        if (!c) error("no object carries " + type_name);
+        return c;
+    }
+    SceneObject* o = object_at(path);
+    if (!o) return nullptr;
+    Component* c = o->get_component(*type);
+    if (!c) error(std::string(path) + " has no " + type_name);
+    return c;
+}
+
+Component* Console::component_with_op(std::string_view spec, std::string_view op) {
+    if (spec.find('#') != std::string_view::npos) {
+        Component* c = component_at(spec);
+        if (c && !c->type_info().find_op(op)) {
+            error(c->type_info().name + " has no operation " + std::string(op));
+            return nullptr;
+        }
+        return c;
+    }
+    SceneObject* o = object_at(spec);
+    if (!o) return nullptr;
+    for (auto& c : o->components())
+        if (c->type_info().find_op(op)) return c.get();
+    error("nothing on " + std::string(spec) + " has the operation " + std::string(op));
+    return nullptr;
+}
+
+bool Console::parse_value(std::string_view text, ValueKind kind, ValueKind element, Value& out) {
+    auto fail = [&] { return error(std::string("expected ") + kind_name(kind) + ", got " + std::string(text)); };
+    bool quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
+    switch (kind) {
+        case ValueKind::none:
+            out = Value();
+            return true;
+        case ValueKind::boolean:
+            if (text == "true" || text == "1") out = true;
+            else if (text == "false" || text == "0") out = false;
+            else return fail();
+            return true;
+        case ValueKind::integer: {
+            int v;
+            if (!parse_int(text, v)) {
+                if (quoted) {  // an enum name
+                    out = std::string(text.substr(1, text.size() - 2));
+                    return true;
+                }
+                return fail();
+            }
+            out = v;
+            return true;
+        }
+        case ValueKind::real: {
+            float v;
+            if (!parse_float(text, v)) return fail();
+            out = v;
+            return true;
+        }
+        case ValueKind::text:
+            out = std::string(quoted ? text.substr(1, text.size() - 2) : text);
+            return true;
+        case ValueKind::vec3:
+        case ValueKind::color: {
+            std::string s(text);
+            for (char& ch : s)
+                if (ch == '(' || ch == ')' || ch == ',' || ch == '[' || ch == ']') ch = ' ';
+            auto parts = split_words(s);
+            std::vector<float> f;
+            for (auto& p : parts) {
+                float v;
+                if (!parse_float(p, v)) return fail();
+                f.push_back(v);
+            }
+            if (kind == ValueKind::vec3 && f.size() == 3) out = Vec3{f[0], f[1], f[2]};
+            else if (kind == ValueKind::color && (f.size() == 3 || f.size() == 4))
+                out = Color{f[0], f[1], f[2], f.size() == 4 ? f[3] : 1.0f};
+            else return fail();
+            return true;
+        }
+        case ValueKind::object: {
+            if (text == "none") {
+                out = Value();
+                return true;
+            }
+            SceneObject* o = object_at(std::string(text.substr(0, text.find('#'))));
+            if (!o) return false;
+            out = Value(o);
+            return true;
+        }
+        case ValueKind::list:
+            (void)element;
+            return error("lists cannot be set from the console");
+    }
+    return fail();
+}
+
+bool Console::run_line(std::string_view raw) {
+    ++line_number_;
+    std::string_view line = trim(raw);
+    if (line.empty() || line.front() == '#') return true;
+    size_t space = line.find_first_of(" \t");
+    std::string_view name = line.substr(0, space);
+    std::string_view rest = space == std::string_view::npos ? std::string_view{} : trim(line.substr(space + 1));
+    auto it = commands_.find(name);
+    if (it == commands_.end()) return error("unknown command " + std::string(name));
+    Args args = split_words(rest);
+    return it->second.handler(*this, args, rest);
+}
+
+int Console::run(std::istream& in, bool strict) {
+    std::string line;
+    while (!quit_ && !world_.quit_requested() && std::getline(in, line)) {
+        if (!run_line(line) && strict) return 2;
+    }
+    return 0;
+}
+
+void Console::add_builtin_commands() {
+    add_command("step", "step N", [](Console& c, const Args& a, std::string_view) {
+        long n = 1;
+        if (a.size() > 1 || (a.size() == 1 && (!parse_long(a[0], n) || n < 0)))
+            return c.error("usage: step N (frames, 0 or more)");
+        c.step_frames(n);
+        return true;
+    });
+    add_command("step-seconds", "step-seconds S", [](Console& c, const Args& a, std::string_view) {
+        float s;
+        if (a.size() != 1 || !parse_float(a[0], s) || s < 0) return c.error("usage: step-seconds S (unscaled seconds)");
+        c.step_frames(std::lround(s / c.frame_time()));
+        return true;
+    });
+    add_command("load", "load NAME", [](Console& c, const Args& a, std::string_view) {
+        if (a.size() != 1) return c.error("usage: load NAME");
+        if (!c.world().load_scene_now(a[0])) return c.error("scene " + a[0] + " was not loaded");
+        c.prefs().save();
+        return true;
+    });
+    add_command("call", "call PATH[#Type] OP [ARG]", [](Console& c, const Args& a, std::string_view) {
+        if (a.size() < 2 || a.size() > 3) return c.error("usage: call PATH[#Type] OP [ARG]");
+        Component* comp = c.component_with_op(a[0], a[1]);
+        if (!comp) return false;
+        const OpInfo* op = comp->type_info().find_op(a[1]);
+        Value arg;
+        if (op->argument != ValueKind::none) {
+            if (a.size() != 3) return c.error(a[1] + " takes " + kind_name(op->argument));
+            if (!c.parse_value(a[2], op->argument, ValueKind::none, arg)) return false;
+        } else if (a.size() == 3) {
+            return c.error(a[1] + " takes no argument");
+        }
+        op->call(*comp, arg);
+        return true;
+    });
+    // Reads "PATH#Type.field" or "Type::field".
+    auto field_target = [](Console& c, const std::string& spec, Component*& comp, const FieldInfo*& field,
+                           const StaticInfo*& stat) {
+        comp = nullptr;
+        field = nullptr;
+        stat = nullptr;
+        if (size_t colons = spec.find("::"); colons != std::string::npos && spec.find('#') == std::string::npos) {
+            std::string type_name = spec.substr(0, colons), name = spec.substr(colons + 2);
+            const TypeInfo* type = TypeRegistry::global().find(type_name);
+            if (!type) return c.error("unknown type " + type_name);
+            stat = type->find_static(name);
+            if (!stat) return c.error(type_name + " has no static " + name);
+            return true;
+        }
+        size_t hash = spec.find('#');
+        size_t dot = hash == std::string::npos ? std::string::npos : spec.find('.', hash);
+        if (dot == std::string::npos) return c.error("expected PATH#Type.field or Type::field, got " + spec);
+        comp = c.component_at(std::string_view(spec).substr(0, dot));
+        if (!comp) return false;
+        std::string name = spec.substr(dot + 1);
+        field = comp->type_info().find_field(name);
+        if (!field) return c.error(comp->type_info().name + " has no field " + name);
+        return true;
+    };
+    add_command("get", "get PATH#Type.field | get Type::field", [field_target](Console& c, const Args& a, std::string_view) {
+        if (a.size() != 1) return c.error("usage: get PATH#Type.field | get Type::field");
+        Component* comp;
+        const FieldInfo* field;
+        const StaticInfo* stat;
+        if (!field_target(c, a[0], comp, field, stat)) return false;
+        c.print(a[0] + " = " + format_value(stat ? stat->get() : field->get(*comp)));
+        return true;
+    });
+    add_command("set", "set PATH#Type.field VALUE | set Type::field VALUE",
+                [field_target](Console& c, const Args& a, std::string_view) {
+                    if (a.size() != 2) return c.error("usage: set PATH#Type.field VALUE | set Type::field VALUE");
+                    Component* comp;
+                    const FieldInfo* field;
+                    const StaticInfo* stat;
+                    if (!field_target(c, a[0], comp, field, stat)) return false;
+                    Value v;
+                    if (!c.parse_value(a[1], stat ? stat->kind : field->kind, field ? field->element_kind : ValueKind::none, v))
+                        return false;
+                    std::string err = stat ? stat->set(v) : field->set(*comp, v);
+                    if (!err.empty()) return c.error(a[0] + ": " + err);
+                    return true;
+                });
+    add_command("active", "active PATH [true|false]", [](Console& c, const Args& a, std::string_view) {
+        if (a.empty() || a.size() > 2) return c.error("usage: active PATH [true|false]");
+        SceneObject* o = c.object_at(a[0]);
+        if (!o) return false;
+        if (a.size() == 2) {
+            if (a[1] != "true" && a[1] != "false") return c.error("usage: active PATH [true|false]");
+            o->set_active(a[1] == "true");
+        }
+        c.print(a[0] + " active = " + (o->active_in_hierarchy() ? "true" : "false"));
+        return true;
+    });
+    add_command("pref", "pref get|has|set-int|set-float|set-string|delete-all ...",
+                [](Console& c, const Args& a, std::string_view) {
+                    auto usage = [&] {
+                        return c.error("usage: pref get KEY | pref has KEY | pref set-int KEY N | pref set-float KEY X | "
+                                       "pref set-string KEY S | pref delete-all");
+                    };
+                    if (a.empty()) return usage();
+                    const std::string& verb = a[0];
+                    auto unquote = [](const std::string& s) {
+                        return s.size() >= 2 && s.front() == '"' && s.back() == '"' ? s.substr(1, s.size() - 2) : s;
+                    };
+                    if (verb == "delete-all" && a.size() == 1) {
+                        c.prefs().delete_all();
+                        return true;
+                    }
+                    if (a.size() < 2) return usage();
+                    std::string key = unquote(a[1]);
+                    if (verb == "get" && a.size() == 2) {
+                        std::string shown = "none";
+                        for (const auto& e : c.prefs().entries())
+                            if (e.key == key) shown = format_pref(e);
+                        c.print("pref " + key + " = " + shown);
+                        return true;
+                    }
+                    if (verb == "has" && a.size() == 2) {
+                        c.print("pref has " + key + " = " + (c.prefs().has_key(key) ? "true" : "false"));
+                        return true;
+                    }
+                    if (a.size() != 3) return usage();
+                    if (verb == "set-int") {
+                        int v;
+                        if (!parse_int(a[2], v)) return c.error("expected an integer, got " + a[2]);
+                        c.prefs().set_int(key, v);
+                    } else if (verb == "set-float") {
+                        float v;
+                        if (!parse_float(a[2], v)) return c.error("expected a number, got " + a[2]);
+                        c.prefs().set_float(key, v);
+                    } else if (verb == "set-string") {
+                        c.prefs().set_string(key, unquote(a[2]));
+                    } else {
+                        return usage();
+                    }
+                    return true;
+                });
+    add_command("time-scale", "time-scale [X]", [](Console& c, const Args& a, std::string_view) {
+        if (a.size() > 1) return c.error("usage: time-scale [X]");
+        if (a.size() == 1) {
+            float s;
+            if (!parse_float(a[0], s) || s < 0) return c.error("expected a scale of 0 or more, got " + a[0]);
+            c.world().clock().set_scale(s);
+        }
+        c.print("time-scale = " + format_float(c.world().clock().scale()));
+        return true;
+    });
+    add_command("echo", "echo TEXT", [](Console& c, const Args&, std::string_view rest) {
+        c.print(std::string(rest));
+        return true;
+    });
+    add_command("quit", "quit", [](Console& c, const Args&, std::string_view) {
+        c.quit_ = true;
+        return true;
+    });
+    add_command("help", "help", [](Console& c, const Args&, std::string_view) {
+        for (auto& [name, cmd] : c.commands_) c.print(cmd.usage);
+        return true;
+    });
+}
+
+}  // namespace fh

@@ -1,0 +1,34 @@
+#include "app/Session.h"
+
+#include "app/AllTypes.h"
+
+#ifndef FH_CONTENT_DIR
+#define FH_CONTENT_DIR "content"
+#endif
+
+namespace fh {
+
+std::string default_content_dir() { return FH_CONTENT_DIR; }
+
+Session::Session(const SessionOptions& o) {
+    register_all_types();
+    prefs_ = std::make_unique<PrefStore>(o.memory_prefs ? std::string()
+                                         : o.prefs_path.empty() ? PrefStore::default_path()
+                                                                : o.prefs_path);
+    world_ = std::make_unique<World>();
+    world_->set_prefs(prefs_.get());
+    world_->random().seed(o.seed);
+    content_ = std::make_unique<ContentLibrary>(o.content_dir.empty() ? default_content_dir() : o.content_dir);
+    content_->attach(*world_);
+    flusher_ = std::make_unique<StoreFlusher>(*prefs_);
+    world_->add_system(flusher_.get());
+}
+
+Session::~Session() {
+    world_->remove_system(flusher_.get());
+    content_.reset();
+    world_.reset();
+    prefs_->save();
+}
+
+}  // namespace fh

@@ -1,0 +1,49 @@
+#pragma once
+// What a run of the game stands on: the store, the scene set and the content.
+
+#include <memory>
+#include <string>
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/World.h"
+#include "engine/store/PrefStore.h"
+
+namespace fh {
+
+struct SessionOptions {
+    std::string content_dir;  // "" = the content folder of the source tree
+    std::string prefs_path;   // "" = PrefStore::default_path()
+    bool memory_prefs = false;
+    std::uint64_t seed = 1;
+};
+
+// Flushes the store whenever a new scene stands.
+class StoreFlusher : public System {
+public:
+    explicit StoreFlusher(PrefStore& store) : store_(store) {}
+    void scene_switched() override { store_.save(); }
+    void end_of_frame() override { store_.flush_if_due(); }
+
+private:
+    PrefStore& store_;
+};
+
+class Session {
+public:
+    explicit Session(const SessionOptions& options);
+    ~Session();
+
+    PrefStore& prefs() { return *prefs_; }
+    World& world() { return *world_; }
+    ContentLibrary& content() { return *content_; }
+
+private:
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<ContentLibrary> content_;
+    std::unique_ptr<StoreFlusher> flusher_;
+};
+
+std::string default_content_dir();
+
+}  // namespace fh
