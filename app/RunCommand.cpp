@@ -35,6 +35,7 @@ void add_run_command(CLI::App& root, int& exit_code) {
     run->add_flag("--strict", opt->strict, "Exit with code 2 at the first refused command");
 
     run->callback([opt, &exit_code] {
+        set_log_to_stdout(true);  // the log and the console's answers in one stream, in order
         SessionOptions so;
         so.content_dir = opt->content;
         so.prefs_path = opt->prefs;

@@ -8,6 +8,7 @@ namespace {
 LogCapture* g_capture = nullptr;
 std::FILE* g_file = nullptr;
 bool g_quiet = false;
+std::FILE* g_out = nullptr;  // null: stderr
 }  // namespace
 
 void log_line(std::string_view line) {
@@ -16,8 +17,10 @@ void log_line(std::string_view line) {
         return;
     }
     if (!g_quiet) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fputc('\n', stderr);
+        std::FILE* out = g_out ? g_out : stderr;
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fputc('\n', out);
+        if (g_out) std::fflush(out);
     }
     if (g_file) {
         std::fwrite(line.data(), 1, line.size(), g_file);
@@ -35,6 +38,7 @@ bool set_log_file(const std::string& path) {
 }
 
 void set_log_quiet(bool quiet) { g_quiet = quiet; }
+void set_log_to_stdout(bool on) { g_out = on ? stdout : nullptr; }
 
 LogCapture::LogCapture() : previous_(g_capture) { g_capture = this; }
 LogCapture::~LogCapture() { g_capture = previous_; }

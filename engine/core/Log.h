@@ -13,6 +13,9 @@ void log_line(std::string_view line);
 // Also append every line to this file ("" stops it). Returns false when it cannot be opened.
 bool set_log_file(const std::string& path);
 
+// Sends lines to standard output instead of stderr, in order with what a tool prints there.
+void set_log_to_stdout(bool on);
+
 // Stops lines reaching stderr (the file and captures still get them).
 void set_log_quiet(bool quiet);
 

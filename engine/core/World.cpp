@@ -105,7 +105,8 @@ void World::set_active_changed(SceneObject& o, bool was_active) {
             SceneObject* cur = stack.back();
             stack.pop_back();
             for (auto& c : cur->components_) live_change(*c);
-            for (Transform* ch : cur->transform().children()) stack.push_back(&ch->object());
+            auto& kids = cur->transform().children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->object());
         }
     }
 }
@@ -169,7 +170,8 @@ void World::destroy_tree(SceneObject& root) {
         SceneObject* o = stack.back();
         stack.pop_back();
         order.push_back(o);
-        for (Transform* c : o->transform().children()) stack.push_back(&c->object());
+        auto& kids = o->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->object());
     }
     for (SceneObject* o : order) {
         for (auto& c : o->components_) {
