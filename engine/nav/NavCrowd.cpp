@@ -85,7 +85,15 @@ struct NavCrowd::Detour {
                          std::max(std::fabs(p.z - lo.z), std::fabs(p.z - hi.z)) + 1.0f};
         Vec3 e = start;
         for (;;) {
-            if (auto found = NavMesh::nearest_in(query, filter, shared, p, e)) return found;
+            if (auto found = NavMesh::nearest_in(query, filter, shared, p, e)) {
+                // Something nearer may lie just outside the box; a box as wide as the
+                // distance found holds everything nearer.
+                const float d = distance(*found, p);
+                if (d <= std::min({e.x, e.y, e.z})) return found;
+                const Vec3 wide{std::max(e.x, d), std::max(e.y, d), std::max(e.z, d)};
+                auto nearer = NavMesh::nearest_in(query, filter, shared, p, wide);
+                return nearer ? nearer : found;
+            }
             if (e.x >= cover.x && e.y >= cover.y && e.z >= cover.z) return std::nullopt;
             e = {std::max(e.x, std::min(e.x * 4.0f, cover.x)), std::max(e.y, std::min(e.y * 4.0f, cover.y)),
                  std::max(e.z, std::min(e.z * 4.0f, cover.z))};
@@ -277,6 +285,8 @@ void NavCrowd::stop(AgentId id) {
     if (!slot || slot->stopped) return;
     dtCrowdAgent* agent = detour_->crowd->getEditableAgent(slot->index);
     slot->had_path = slot->has_destination && agent->targetState == DT_CROWDAGENT_TARGET_VALID;
+    // The crowd drops the path of an agent with no target, so measure it now.
+    slot->stopped_remaining = remaining_distance(id);
     slot->stopped = true;
     detour_->crowd->resetMoveTarget(slot->index);
     // Halt at once rather than coasting down at the acceleration limit.
@@ -333,9 +343,10 @@ float NavCrowd::remaining_distance(AgentId id) const {
     if (!slot || !slot->has_destination) return 0.0f;
     const dtCrowdAgent* agent = detour_->crowd->getAgent(slot->index);
     const Vec3 here{agent->npos[0], agent->npos[1], agent->npos[2]};
-    const bool planned = slot->stopped ? slot->had_path : agent->targetState == DT_CROWDAGENT_TARGET_VALID;
+    if (slot->stopped) return slot->had_path ? slot->stopped_remaining : distance(here, slot->destination);
     const dtPathCorridor& corridor = agent->corridor;
-    if (!planned || corridor.getPathCount() == 0) return distance(here, slot->destination);
+    if (agent->targetState != DT_CROWDAGENT_TARGET_VALID || corridor.getPathCount() == 0)
+        return distance(here, slot->destination);
 
     int n = 0;
     const dtStatus status = detour_->crowd->getNavMeshQuery()->findStraightPath(

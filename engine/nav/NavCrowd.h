@@ -78,7 +78,8 @@ private:
         Vec3 destination;
         bool has_destination = false;
         bool stopped = false;
-        bool had_path = false;  // path planned when stopped
+        bool had_path = false;          // path planned when stopped
+        float stopped_remaining = 0.0f;  // m along that path, measured when stopped
     };
 
     struct Detour;  // the Detour crowd and buffers, in NavCrowd.cpp

@@ -541,6 +541,8 @@ bool NavMesh::build(const NavGeometry& geometry, const NavBuildSettings& setting
     Soup soup;
     if (!prepare_soup(geometry, soup)) return failed("no usable triangles in the geometry");
     const std::vector<Box> boxes = prepare_boxes(geometry.obstacles);
+    // Recast needs a grid at least a cell wide and deep (upright faces alone have none).
+    for (int k : {0, 2}) soup.bmax[k] = std::max(soup.bmax[k], soup.bmin[k] + settings.cell_size);
     if ((soup.bmax[1] - soup.bmin[1] + settings.agent_height) / settings.cell_height > RC_SPAN_MAX_HEIGHT * 0.9f)
         return failed("terrain height range is too large for cell_height " + std::to_string(settings.cell_height));
 

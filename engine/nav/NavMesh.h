@@ -39,6 +39,8 @@ public:
     const NavBuildSettings& settings() const { return settings_; }  // of the mesh in use
 
     // The closest walkable point within search_extents (half sizes of a box round p).
+    // Walkable heights come from voxels, so they may sit up to one cell_height above
+    // the ground they follow.
     std::optional<Vec3> nearest_point(Vec3 p, Vec3 search_extents) const;
 
     // Straight-path corners from `from` to `to`, both ends included, each snapped to
