@@ -68,6 +68,13 @@ public:
     bool has_prefs() const { return prefs_ != nullptr; }
     void add_system(System* s) { systems_.push_back(s); }
     void remove_system(System* s);
+    // The first system of a kind: how components reach their service.
+    template <class T>
+    T* find_system() const {
+        for (System* s : systems_)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
 
     // Objects. New objects are active; scripts added to them get on_create when
     // activate() is called (loaders call it once the whole tree is built).
