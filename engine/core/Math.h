@@ -114,6 +114,12 @@ inline float wrap_degrees(float d) {
     return r;
 }
 
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;  // unit length
+    Vec3 at(float distance) const { return origin + direction * distance; }
+};
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color&) const = default;
