@@ -130,11 +130,10 @@ void PrefStore::mark_dirty(Map::value_type& node) {
     dirty_.push_back(&node);
 }
 
-PrefStore::Slot& PrefStore::slot_for_write(std::string_view key) {
+PrefStore::Map::value_type& PrefStore::node_for(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) it = values_.emplace(std::string(key), Slot{}).first;
-    mark_dirty(*it);
-    return it->second;
+    return *it;
 }
 
 int PrefStore::get_int(std::string_view key, int def) const {
@@ -159,30 +158,35 @@ bool PrefStore::has_key(std::string_view key) const { return live(key) != nullpt
 
 // Scripts write the same value every frame; an unchanged value is not a change.
 void PrefStore::set_int(std::string_view key, int value) {
-    if (const Slot* s = live(key))
-        if (const int* v = std::get_if<int>(&s->value); v && *v == value) return;
-    slot_for_write(key).value = value;
+    auto& node = node_for(key);
+    if (const int* v = std::get_if<int>(&node.second.value); v && *v == value) return;
+    node.second.value = value;
+    mark_dirty(node);
 }
 
 void PrefStore::set_float(std::string_view key, float value) {
-    if (const Slot* s = live(key))
-        if (const float* v = std::get_if<float>(&s->value); v && same_bits(*v, value)) return;
-    slot_for_write(key).value = value;
+    auto& node = node_for(key);
+    if (const float* v = std::get_if<float>(&node.second.value); v && same_bits(*v, value)) return;
+    node.second.value = value;
+    mark_dirty(node);
 }
 
 void PrefStore::set_string(std::string_view key, std::string_view value) {
-    if (const Slot* s = live(key))
-        if (const std::string* v = std::get_if<std::string>(&s->value); v && *v == value) return;
-    Slot& slot = slot_for_write(key);
-    if (std::string* v = std::get_if<std::string>(&slot.value))
+    auto& node = node_for(key);
+    if (std::string* v = std::get_if<std::string>(&node.second.value)) {
+        if (*v == value) return;
         v->assign(value);  // keeps the buffer
-    else
-        slot.value.emplace<std::string>(value);
+    } else {
+        node.second.value.emplace<std::string>(value);
+    }
+    mark_dirty(node);
 }
 
 void PrefStore::delete_key(std::string_view key) {
-    if (!live(key)) return;
-    slot_for_write(key).value = Deleted{};
+    const auto it = values_.find(key);
+    if (it == values_.end() || std::holds_alternative<Deleted>(it->second.value)) return;
+    it->second.value = Deleted{};
+    mark_dirty(*it);
 }
 
 void PrefStore::delete_all() {

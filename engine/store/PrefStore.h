@@ -100,7 +100,7 @@ private:
     using Map = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
 
     const Slot* live(std::string_view key) const;
-    Slot& slot_for_write(std::string_view key);
+    Map::value_type& node_for(std::string_view key);  // adds the key when missing
     void mark_dirty(Map::value_type& node);
 
     void open();
