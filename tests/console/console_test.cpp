@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/Console.h"
+#include "app/Session.h"
+#include "app/demo/HookReporter.h"
+#include "engine/core/Log.h"
+
+using namespace fh;
+
+namespace {
+struct ConsoleTest : testing::Test {
+    ConsoleTest() : session(options()), console(session.world(), session.prefs(), out) {}
+    static SessionOptions options() {
+        SessionOptions o;
+        o.memory_prefs = true;
+        return o;
+    }
+    void SetUp() override {
+        session.content().add_scene_text("Small", R"({"objects": [
+          {"name": "Hunt", "children": [
+            {"name": "Panel", "active": false},
+            {"name": "Reporter", "components": [{"type": "HookReporter", "label": "rep", "frames_logged": 0}]}]},
+          {"name": "Greeter", "components": [{"type": "DelayedGreeter", "delay_s": 0.25}]}]})");
+        ASSERT_TRUE(session.world().load_scene_now("Small"));
+    }
+    // Runs the lines; returns what the console printed.
+    std::string run(const std::string& lines, bool strict = false, int* code = nullptr) {
+        out.str("");
+        std::istringstream in(lines);
+        int c = console.run(in, strict);
+        if (code) *code = c;
+        return out.str();
+    }
+    LogCapture log;
+    std::ostringstream out;
+    Session session;
+    Console console;
+};
+}  // namespace
+
+TEST_F(ConsoleTest, GetSetCallAndActiveOnScripts) {
+    std::string printed = run(
+        "# a comment\n"
+        "get /Hunt/Reporter#HookReporter.label\n"
+        "set #HookReporter.label \"the reporter\"\n"
+        "get #HookReporter.label\n"
+        "step 3\n"
+        "get #HookReporter.frames\n"
+        "active /Hunt/Panel\n"
+        "active /Hunt/Panel true\n"
+        "call /Hunt/Reporter Report\n");
+    EXPECT_EQ(printed,
+              "/Hunt/Reporter#HookReporter.label = \"rep\"\n"
+              "#HookReporter.label = \"the reporter\"\n"
+              "#HookReporter.frames = 3\n"
+              "/Hunt/Panel active = false\n"
+              "/Hunt/Panel active = true\n");
+    EXPECT_TRUE(log.contains("the reporter report at 0.05"));
+}
+
+TEST_F(ConsoleTest, StaticsTimeScaleAndStepSeconds) {
+    std::string printed = run(
+        "time-scale 0.5\n"
+        "step-seconds 1\n"
+        "get #DelayedGreeter.greetings\n"
+        "time-scale\n");
+    EXPECT_EQ(printed, "time-scale = 0.5\n#DelayedGreeter.greetings = 1\ntime-scale = 0.5\n");
+    EXPECT_EQ(session.world().clock().frame(), 60u);
+}
+
+TEST_F(ConsoleTest, PrefCommands) {
+    std::string printed = run(
+        "pref set-int Cash 500\n"
+        "pref set-float Sensitivity 5.5\n"
+        "pref set-string Animal \"Zebra\"\n"
+        "pref get Cash\n"
+        "pref get Sensitivity\n"
+        "pref get Animal\n"
+        "pref get Missing\n"
+        "pref has Cash\n"
+        "pref delete-all\n"
+        "pref has Cash\n");
+    EXPECT_EQ(printed,
+              "pref Cash = 500\npref Sensitivity = 5.5\npref Animal = \"Zebra\"\npref Missing = none\n"
+              "pref has Cash = true\npref has Cash = false\n");
+}
+
+TEST_F(ConsoleTest, BadLinesPrintOneErrorAndTheRunGoesOn) {
+    struct Case {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"frobnicate", "unknown command frobnicate"},
+        {"get /Nowhere#HookReporter.label", "no object at /Nowhere"},
+        {"get /Hunt#HookReporter.label", "/Hunt has no HookReporter"},
+        {"get #NoSuchType.x", "unknown type NoSuchType"},
+        {"get #HookReporter.nope", "HookReporter has no field nope"},
+        {"call /Hunt/Reporter Nope", "nothing on /Hunt/Reporter has the operation Nope"},
+        {"set #HookReporter.frames many", "expected an integer, got many"},
+        {"get HookReporter::nothing", "HookReporter has no static nothing"},
+        {"step -1", "usage: step N"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string printed = run(std::string(c.line) + "\necho still here\n");
+        EXPECT_NE(printed.find(c.error), std::string::npos) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2) << printed;
+        EXPECT_NE(printed.find("still here"), std::string::npos);
+    }
+    int code = 0;
+    std::string printed = run("frobnicate\necho never\n", true, &code);
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(printed.find("never"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, LoadAndQuit) {
+    session.content().add_scene_text("Other", R"({"objects": [{"name": "Elsewhere"}]})");
+    std::string printed = run("load Other\nactive /Elsewhere\nquit\necho after quit\n");
+    EXPECT_EQ(printed, "/Elsewhere active = true\n");
+    EXPECT_TRUE(console.quit_requested());
+}

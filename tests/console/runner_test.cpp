@@ -1,0 +1,82 @@
+// Runs the built executable on the demo scene, as the README's first command does.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+};
+
+Result run(const std::string& args) {
+    std::string cmd = std::string(FERNHOLLOW_EXE) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string bad_commands();
+
+std::string temp_prefs() {
+    auto dir = std::filesystem::temp_directory_path() / ("fh-runner-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    return (dir / "prefs.sqlite3").string();
+}
+
+std::string bad_commands() {
+    auto path = std::filesystem::path(temp_prefs()).parent_path() / "bad.commands";
+    FILE* f = fopen(path.c_str(), "w");
+    fputs("get /Nowhere#SlowTimer.finished\necho goes on\n", f);
+    fclose(f);
+    return path.string();
+}
+
+}  // namespace
+
+TEST(Runner, DemoSceneShowsHookOrderTimedWaitDelayedCallAndKeptObject) {
+    Result r = run("run --headless --scene Demo --commands " FH_SOURCE_DIR "/content/demo/Demo.commands --prefs " +
+                   temp_prefs());
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto pos = [&](const char* s) { return r.out.find(s); };
+    // Hooks: every create before any start, start before the first frame.
+    ASSERT_NE(pos("first on_create"), std::string::npos) << r.out;
+    EXPECT_LT(pos("second on_create"), pos("first on_start"));
+    EXPECT_LT(pos("second on_start"), pos("first on_frame 1"));
+    EXPECT_LT(pos("first on_frame 1"), pos("first on_after_frame 1"));
+    EXPECT_NE(pos("hello from Demo at 0.5166667 s"), std::string::npos);
+    // The timer's scaled second stretched over the half-speed and frozen frames.
+    EXPECT_NE(pos("/Timer#SlowTimer.finished = true"), std::string::npos);
+    EXPECT_NE(pos("timer done at 1.0166668 s scaled, 2.266667 s unscaled"), std::string::npos);
+    EXPECT_LT(pos("sleeper on_create"), pos("sleeper on_start"));
+    EXPECT_NE(pos("keeper copy in Demo2 removed"), std::string::npos);
+    EXPECT_NE(pos("/Keeper#SceneKeeper.scenes_seen = 2"), std::string::npos);
+}
+
+TEST(Runner, StrictRunStopsAtARefusedLineWithExitCode2) {
+    std::string prefs = temp_prefs();
+    Result lenient = run("run --headless --scene Demo --frames 0 --commands - --prefs " + prefs +
+                         " < " + bad_commands());
+    EXPECT_EQ(lenient.code, 0);
+    EXPECT_NE(lenient.out.find("error (line 1): no object at /Nowhere"), std::string::npos) << lenient.out;
+    EXPECT_NE(lenient.out.find("goes on"), std::string::npos);
+    Result strict = run("run --headless --scene Demo --frames 0 --strict --commands - --prefs " + prefs +
+                        " < " + bad_commands());
+    EXPECT_EQ(strict.code, 2);
+    EXPECT_EQ(strict.out.find("goes on"), std::string::npos);
+}
+
+TEST(Runner, UnknownSceneFailsWithAMessage) {
+    Result r = run("run --headless --scene NoSuchScene --prefs " + temp_prefs());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("no scene named \"NoSuchScene\""), std::string::npos) << r.out;
+}
