@@ -50,3 +50,24 @@ TEST(Math, LookRotationPointsForwardAndKeepsUp) {
     // Straight up still gives a valid rotation.
     expect_near(Quat::look_rotation({0, 1, 0}) * Vec3::forward(), {0, 1, 0});
 }
+
+#include "engine/core/Random.h"
+
+TEST(RandomTest, SeededRunsRepeatAndIntRangesExcludeTheTop) {
+    Random a(42), b(42);
+    bool saw_low = false, saw_high = false;
+    for (int i = 0; i < 2000; ++i) {
+        int x = a.range(0, 3);
+        EXPECT_EQ(x, b.range(0, 3));
+        ASSERT_GE(x, 0);
+        ASSERT_LT(x, 3);
+        saw_low = saw_low || x == 0;
+        saw_high = saw_high || x == 2;
+        float f = a.range(1.5f, 2.5f);
+        EXPECT_EQ(f, b.range(1.5f, 2.5f));
+        ASSERT_GE(f, 1.5f);
+        ASSERT_LE(f, 2.5f);
+    }
+    EXPECT_TRUE(saw_low && saw_high);
+    EXPECT_EQ(a.range(5, 5), 5);  // an empty range gives its bottom
+}
