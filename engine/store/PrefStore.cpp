@@ -28,6 +28,9 @@ namespace {
 // Marks a file as ours ("FHpf"); a database without it belongs to someone else.
 constexpr int k_application_id = 0x46487066;
 constexpr int k_file_layout = 1;  // PRAGMA user_version of the table below
+// How long a flush waits for another process (the prefs tool) to finish writing; a
+// frame can stall this long at worst, and a failed flush is tried again later.
+constexpr int k_busy_wait_ms = 250;
 
 constexpr const char* k_create_table =
     "CREATE TABLE IF NOT EXISTS prefs ("
@@ -287,7 +290,10 @@ bool PrefStore::write_changes(std::string& error) {
             ok = ok && sqlite3_bind_int(upsert_, 2, k_file_string) == SQLITE_OK &&
                  sqlite3_bind_text64(upsert_, 3, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
         }
-        ok = ok ? step(upsert_) : (sqlite3_clear_bindings(upsert_), false);
+        if (ok)
+            ok = step(upsert_);
+        else
+            sqlite3_clear_bindings(upsert_);
     }
     if (ok && step(commit_)) return true;
     error = sqlite3_errmsg(db_);  // before the rollback replaces it
@@ -382,7 +388,7 @@ bool PrefStore::open_existing(bool& damaged, std::string& reason) {
         return false;
     };
     if (rc != SQLITE_OK) return failed(rc);
-    sqlite3_busy_timeout(db_, 1000);
+    sqlite3_busy_timeout(db_, k_busy_wait_ms);
 
     long long app_id = 0;
     if (rc = query_one(db_, "PRAGMA application_id", &app_id, nullptr); rc != SQLITE_OK) return failed(rc);
@@ -499,7 +505,7 @@ bool PrefStore::create_fresh(std::string& error) {
         error = "the file is read-only";
         return false;
     }
-    sqlite3_busy_timeout(db_, 1000);
+    sqlite3_busy_timeout(db_, k_busy_wait_ms);
     // WAL with synchronous=NORMAL: a commit costs no fsync, and a crash of the game
     // still keeps every committed flush.
     if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) return failed();
