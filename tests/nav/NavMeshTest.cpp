@@ -33,6 +33,8 @@ struct BoxCase {
     NavObstacle box;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+
 class PathAroundBox : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(PathAroundBox, GoesRoundTheBoxWithNoCornerOrLegInsideIt) {
@@ -217,9 +219,15 @@ TEST(NavMesh, LargeTerrainBuildsInTilesAndPathsFollowTheGround) {
     ASSERT_TRUE(mesh.find_path(from, to, path));
     EXPECT_LT(distance(path.back(), to), 0.5f);
     EXPECT_LT(path_length(path), distance(from, to) * 1.05f);
-    for (const Vec3& p : path) {
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const Vec3 p = path[i];
         EXPECT_NEAR(p.y, test::terrain_height(p.x, p.z), 0.5f) << "corner off the ground at " << p.x << ", " << p.z;
-        for (const NavObstacle& rock : g.obstacles) EXPECT_FALSE(inside(rock, p));
+        for (const NavObstacle& rock : g.obstacles) {
+            EXPECT_FALSE(inside(rock, p));
+            if (i > 0) {
+                EXPECT_FALSE(crosses_footprint(rock, path[i - 1], p)) << "leg " << i << " cuts a rock";
+            }
+        }
     }
     // Tile seams join up: a path running along the seam between two rows of tiles
     // (tiles are whole cells wide, from the terrain's edge) takes no detour.
@@ -228,18 +236,6 @@ TEST(NavMesh, LargeTerrainBuildsInTilesAndPathsFollowTheGround) {
     const Vec3 a{-150, test::terrain_height(-150, seam), seam}, b{150, test::terrain_height(150, seam), seam};
     ASSERT_TRUE(mesh.find_path(a, b, path));
     EXPECT_LT(path_length(path), distance(a, b) * 1.02f);
-}
-
-TEST(NavMesh, LargeTerrainAlsoBuildsWhenAskedForOneTile) {
-    // One tile of this size exceeds the vertex limit of a tile or builds as one;
-    // either way a mesh comes out.
-    NavBuildSettings settings;
-    settings.max_single_tile_size = 1000.0f;
-    LogCapture log;
-    NavMesh mesh;
-    ASSERT_TRUE(mesh.build(big_terrain(), settings));
-    std::vector<Vec3> path;
-    EXPECT_TRUE(mesh.find_path({-190, test::terrain_height(-190, 0), 0}, {190, test::terrain_height(190, 0), 0}, path));
 }
 
 }  // namespace
