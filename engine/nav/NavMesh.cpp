@@ -86,6 +86,11 @@ struct TileOut {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// floor(v) as an index in [lo, hi]; clamps before converting, as far-off values would overflow.
+int clamped_cell(float v, int lo, int hi) {
+    return static_cast<int>(std::clamp(std::floor(v), static_cast<float>(lo), static_cast<float>(hi)));
+}
+
 bool prepare_soup(const NavGeometry& g, Soup& soup) {
     const int vertex_count = static_cast<int>(g.vertices.size());
     soup.verts.resize(g.vertices.size() * 3);
@@ -178,10 +183,11 @@ std::vector<Box> prepare_boxes(const std::vector<NavObstacle>& obstacles) {
 bool rasterise_box(rcContext& ctx, rcHeightfield& hf, const Box& box, int max_span) {
     const float cs = hf.cs, ch = hf.ch, pad = cs * 0.5f;
     const float half[3] = {box.half.x + pad, box.half.y + pad, box.half.z + pad};
-    const int x0 = std::max(0, static_cast<int>(std::floor((box.bmin[0] - pad - hf.bmin[0]) / cs)));
-    const int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((box.bmax[0] + pad - hf.bmin[0]) / cs)));
-    const int z0 = std::max(0, static_cast<int>(std::floor((box.bmin[2] - pad - hf.bmin[2]) / cs)));
-    const int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((box.bmax[2] + pad - hf.bmin[2]) / cs)));
+    // One past the grid on each side, so a box wholly off it makes an empty range.
+    const int x0 = std::max(0, clamped_cell((box.bmin[0] - pad - hf.bmin[0]) / cs, -1, hf.width));
+    const int x1 = std::min(hf.width - 1, clamped_cell((box.bmax[0] + pad - hf.bmin[0]) / cs, -1, hf.width));
+    const int z0 = std::max(0, clamped_cell((box.bmin[2] - pad - hf.bmin[2]) / cs, -1, hf.height));
+    const int z1 = std::min(hf.height - 1, clamped_cell((box.bmax[2] + pad - hf.bmin[2]) / cs, -1, hf.height));
     const Vec3 up = box.inverse * Vec3::up();
     const float d[3] = {up.x, up.y, up.z};
 
@@ -207,8 +213,8 @@ bool rasterise_box(rcContext& ctx, rcHeightfield& hf, const Box& box, int max_sp
             // The column is vertical with unit speed, so t is world height.
             const float lo = (t0 - hf.bmin[1]) / ch, hi = (t1 - hf.bmin[1]) / ch;
             if (hi < 0.0f || lo > static_cast<float>(max_span)) continue;
-            int smin = std::clamp(static_cast<int>(std::floor(lo)), 0, max_span - 1);
-            int smax = std::clamp(static_cast<int>(std::ceil(hi)), smin + 1, max_span);
+            const int smin = clamped_cell(lo, 0, max_span - 1);
+            const int smax = std::max(smin + 1, std::min(max_span, clamped_cell(std::ceil(hi), 0, max_span)));
             // Merge threshold 0: a box top even one voxel above the ground stays unwalkable.
             if (!rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
                            RC_NULL_AREA, 0))
@@ -429,9 +435,7 @@ bool build_tiled(const Soup& soup, const std::vector<Box>& boxes, const NavBuild
     // Sort triangles and obstacles into the tiles their bounds (plus border) touch.
     std::vector<std::vector<int>> tile_tris(tile_count), tile_boxes(tile_count);
     auto spread = [&](const float* lo, const float* hi, int id, std::vector<std::vector<int>>& into) {
-        auto cell = [&](float v, float origin, int n) {
-            return std::clamp(static_cast<int>(std::floor((v - origin) / tile_world)), 0, n - 1);
-        };
+        auto cell = [&](float v, float origin, int n) { return clamped_cell((v - origin) / tile_world, 0, n - 1); };
         const int x0 = cell(lo[0] - border_world, soup.bmin[0], tw), x1 = cell(hi[0] + border_world, soup.bmin[0], tw);
         const int z0 = cell(lo[2] - border_world, soup.bmin[2], th), z1 = cell(hi[2] + border_world, soup.bmin[2], th);
         for (int z = z0; z <= z1; ++z)

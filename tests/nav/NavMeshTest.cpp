@@ -144,6 +144,22 @@ TEST(NavMesh, BadTrianglesAreSkippedAndTheRestBuilds) {
     EXPECT_TRUE(mesh.nearest_point({0, 0, 0}, {1, 1, 1}));
 }
 
+TEST(NavMesh, BadObstaclesAreSkippedAndFarOnesIgnored) {
+    NavGeometry g = flat_plane(50.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    g.obstacles.push_back({{nan, 0, 0}, {1, 1, 1}, Quat::identity()});
+    g.obstacles.push_back({{0, 0, 0}, {2, 0, 2}, Quat::identity()});  // flat: no volume
+    g.obstacles.push_back({{1e9f, 0, 0}, {1, 1, 1}, Quat::identity()});
+    g.obstacles.push_back({{0, 0, -1e9f}, {1, 1e9f, 1}, Quat::identity()});
+    LogCapture log;
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.build(g, NavBuildSettings{}));
+    EXPECT_TRUE(log.contains("skipped 2 obstacles"));
+    std::vector<Vec3> path;
+    ASSERT_TRUE(mesh.find_path({-20, 0, 0}, {20, 0, 0}, path));
+    EXPECT_EQ(path.size(), 2u) << "nothing stands in the way";
+}
+
 TEST(NavMesh, FailedBuildsSayWhyAndKeepTheMeshInUse) {
     NavGeometry empty;
     NavGeometry out_of_range;
