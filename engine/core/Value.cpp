@@ -78,21 +78,37 @@ std::string format_float(float f) {
     return std::string(buf, res.ptr);
 }
 
+namespace {
+// "(1, 2, 3)"
+std::string join_numbers(std::initializer_list<float> numbers) {
+    std::string out(1, '(');
+    for (float f : numbers) {
+        if (out.size() > 1) out.append(", ");
+        out.append(format_float(f));
+    }
+    out.push_back(')');
+    return out;
+}
+}  // namespace
+
 std::string format_value(const Value& v) {
     switch (v.kind()) {
         case ValueKind::none: return "none";
         case ValueKind::boolean: return std::get<bool>(v.data) ? "true" : "false";
         case ValueKind::integer: return std::to_string(std::get<int>(v.data));
         case ValueKind::real: return format_float(std::get<float>(v.data));
-        case ValueKind::text: return "\"" + std::get<std::string>(v.data) + "\"";
+        case ValueKind::text: {
+            std::string out(1, '"');
+            out.append(std::get<std::string>(v.data)).push_back('"');
+            return out;
+        }
         case ValueKind::vec3: {
             Vec3 p = std::get<Vec3>(v.data);
-            return "(" + format_float(p.x) + ", " + format_float(p.y) + ", " + format_float(p.z) + ")";
+            return join_numbers({p.x, p.y, p.z});
         }
         case ValueKind::color: {
             Color c = std::get<Color>(v.data);
-            return "(" + format_float(c.r) + ", " + format_float(c.g) + ", " + format_float(c.b) + ", " +
-                   format_float(c.a) + ")";
+            return join_numbers({c.r, c.g, c.b, c.a});
         }
         case ValueKind::object: {
             SceneObject* o = std::get<ObjectRef>(v.data).get();
