@@ -473,7 +473,7 @@ bool build_tiled(const Soup& soup, const std::vector<Box>& boxes, const NavBuild
         }
     };
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    const int workers = std::min({static_cast<int>(hw), 8, tile_count});
+    const int workers = std::min({static_cast<int>(hw), 16, tile_count});
     std::vector<std::thread> pool;
     for (int k = 1; k < workers; ++k) pool.emplace_back(work);
     work();
