@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -47,6 +49,10 @@ bool valid_layer(int layer) { return layer >= 0 && layer < layer_count; }
 constexpr btScalar sleep_linear_speed = 0.15f;   // m/s
 constexpr btScalar sleep_angular_speed = 0.15f;  // rad/s
 
+// A little resistance to rolling and spinning (a lever arm, metres), so round bodies
+// come to rest on flat ground; without it a lying capsule creeps away sideways.
+constexpr btScalar rolling_friction = 0.01f;
+
 enum class Motion { fixed, kinematic, dynamic };
 
 struct Body {
@@ -58,6 +64,7 @@ struct Body {
     std::vector<btScalar> mesh_vertices;
     std::vector<int> mesh_indices;
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::unique_ptr<btTriangleInfoMap> edges;  // which terrain edges are inner ones
     std::unique_ptr<btRigidBody> rigid;
     btTransform offset = btTransform::getIdentity();  // body origin -> shape frame
 
@@ -79,6 +86,35 @@ struct Body {
     }
     bool terrain() const { return shape_kind == ShapeKind::height_field || shape_kind == ShapeKind::mesh; }
 };
+
+// A convex body landing near the shared edge of two flat terrain triangles gets a
+// contact on that edge, whose normal leans; it would kick the body sideways and set
+// it spinning. Turn such contacts into contacts with the face.
+bool smooth_terrain_edges(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
+                          const btCollisionObjectWrapper* w1, int part1, int index1) {
+    // Convex against terrain always has the terrain triangle as the second body.
+    if (w1->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return true;
+    btVector3 before = point.m_normalWorldOnB;
+    // Double-sided, as meshes may be wound either way.
+    btAdjustInternalEdgeContacts(point, w1, w0, part1, index1,
+                                 BT_TRIANGLE_CONCAVE_DOUBLE_SIDED | BT_TRIANGLE_CONVEX_DOUBLE_SIDED);
+    if (point.m_normalWorldOnB == before || !w0->getCollisionShape()->isConvex()) return true;
+    // The normal is now the face's. Bullet's convex shapes are a core rounded by their
+    // margin (all of a sphere or capsule is margin), so the body's point touching the
+    // face lies where the rounding meets the new normal, not beside the edge: left
+    // there it would push off-centre and set the body spinning.
+    const auto* convex = static_cast<const btConvexShape*>(w0->getCollisionShape());
+    const auto* triangle = static_cast<const btTriangleShape*>(w1->getCollisionShape());
+    btVector3 n = point.m_normalWorldOnB;
+    btVector3 deepest = point.m_positionWorldOnA + (before - n) * convex->getMargin();
+    btScalar distance = (deepest - w1->getWorldTransform() * triangle->m_vertices1[0]).dot(n);
+    point.m_positionWorldOnA = deepest;
+    point.m_positionWorldOnB = deepest - n * distance;
+    point.m_distance1 = distance;
+    point.m_localPointA = w0->getCollisionObject()->getWorldTransform().invXform(point.m_positionWorldOnA);
+    point.m_localPointB = w1->getCollisionObject()->getWorldTransform().invXform(point.m_positionWorldOnB);
+    return true;
+}
 
 Body* body_of(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
 Body* body_of(const btBroadphaseProxy* p) {
@@ -239,6 +275,7 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         filter.layers = &layers;
+        gContactAddedCallback = smooth_terrain_edges;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0, -9.81f, 0));
         // Static bodies only move through set_transform, which refreshes their bounds.
@@ -300,7 +337,13 @@ struct PhysicsWorld::Impl {
             r.setMassProps(b.mass, inertia);
             r.forceActivationState(ACTIVE_TAG);
             r.setDeactivationTime(0);
+            // Sweep fast bodies so they neither pass through thin things nor sink deep
+            // into terrain, which would throw them off sideways.
+            btScalar inner = inner_radius(b);
+            r.setCcdMotionThreshold(inner * 0.5f);
+            r.setCcdSweptSphereRadius(inner * 0.9f);
         } else {
+            r.setCcdMotionThreshold(0);
             r.setMassProps(0, btVector3(0, 0, 0));
             r.setLinearVelocity(btVector3(0, 0, 0));
             r.setAngularVelocity(btVector3(0, 0, 0));
@@ -321,6 +364,19 @@ struct PhysicsWorld::Impl {
             b.in_world = true;
             mark_fresh(b);
         }
+    }
+
+    // Radius of the largest sphere that fits inside the shape, about its centre.
+    static btScalar inner_radius(const Body& b) {
+        btVector3 centre;
+        btScalar radius = 0;
+        b.shape->getBoundingSphere(centre, radius);
+        if (const auto* box = dynamic_cast<const btBoxShape*>(b.shape.get())) {
+            btVector3 h = box->getHalfExtentsWithMargin();
+            return std::min({h.x(), h.y(), h.z()});
+        }
+        if (const auto* capsule = dynamic_cast<const btCapsuleShape*>(b.shape.get())) return capsule->getRadius();
+        return radius;
     }
 
     bool build_shape(Body& b, const Shape& s) {
@@ -345,6 +401,8 @@ struct PhysicsWorld::Impl {
             auto shape = std::make_unique<btHeightfieldTerrainShape>(f.columns, f.rows, b.heights.data(),
                                                                      min_h, max_h, 1, false);
             shape->setLocalScaling(btVector3(f.cell_size, 1, f.cell_size));
+            b.edges = std::make_unique<btTriangleInfoMap>();
+            btGenerateInternalEdgeInfo(shape.get(), b.edges.get());
             b.shape = std::move(shape);
             // Bullet centres the grid on its own origin, halfway between its lowest
             // and highest sample; move it so sample (0, 0) lands on the field's origin.
@@ -366,7 +424,10 @@ struct PhysicsWorld::Impl {
                 static_cast<int>(b.mesh_indices.size() / 3), b.mesh_indices.data(),
                 static_cast<int>(3 * sizeof(int)), static_cast<int>(m.vertices.size()),
                 b.mesh_vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-            b.shape = std::make_unique<btBvhTriangleMeshShape>(b.mesh.get(), true);
+            auto shape = std::make_unique<btBvhTriangleMeshShape>(b.mesh.get(), true);
+            b.edges = std::make_unique<btTriangleInfoMap>();
+            btGenerateInternalEdgeInfo(shape.get(), b.edges.get());
+            b.shape = std::move(shape);
             break;
         }
         }
@@ -501,9 +562,14 @@ BodyId PhysicsWorld::add_body(const BodyDesc& desc) {
     info.m_startWorldTransform = start * body->offset;
     info.m_linearSleepingThreshold = sleep_linear_speed;
     info.m_angularSleepingThreshold = sleep_angular_speed;
+    info.m_rollingFriction = rolling_friction;
+    info.m_spinningFriction = rolling_friction;
     body->rigid = std::make_unique<btRigidBody>(info);
     body->rigid->setUserPointer(body.get());
     body->rigid->setUserIndex(static_cast<int>(index));
+    if (body->terrain())
+        body->rigid->setCollisionFlags(body->rigid->getCollisionFlags() |
+                                       btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
 
     Body& b = *body;
     slot.body = std::move(body);

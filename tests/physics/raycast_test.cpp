@@ -1,0 +1,151 @@
+// Ray casts: closest hit, what rays pass through, the hit record, and each shape's size.
+
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "tests/physics/physics_fixture.h"
+
+namespace fh::test {
+namespace {
+
+// Two 2 m boxes on the +z axis: the near face of the first at z = 4, of the second at z = 9.
+class RayTest : public PhysicsTest {
+protected:
+    BodyId near_box, far_box;
+    void SetUp() override {
+        near_box = add_box({0, 0, 5}, {1, 1, 1}, 100);
+        far_box = add_box({0, 0, 10}, {1, 1, 1}, 200);
+    }
+};
+
+TEST_F(RayTest, HitsTheClosestOfTwoBoxes) {
+    std::optional<RayHit> hit = world.raycast({0, 0.5f, 0}, {0, 0, 2}, 20);  // direction need not be unit
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->body, near_box);
+    EXPECT_EQ(hit->user_value, 100u);
+    expect_near(hit->point, {0, 0.5f, 4}, 1e-3f);
+    expect_near(hit->normal, {0, 0, -1}, 1e-3f);
+    EXPECT_NEAR(hit->distance, 4, 1e-3f);
+
+    // From behind, the far box is the closer one and its face looks the other way.
+    hit = world.raycast({0, 0, 15}, {0, 0, -1}, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->body, far_box);
+    expect_near(hit->normal, {0, 0, 1}, 1e-3f);
+    EXPECT_NEAR(hit->distance, 4, 1e-3f);
+}
+
+TEST_F(RayTest, StopsAtItsLength) {
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, 3.9f));
+    EXPECT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, 4.1f));
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, -1}, 100));
+}
+
+TEST_F(RayTest, AllHitsComeNearestFirst) {
+    add_box({0, 0, 7}, {0.2f, 0.2f, 0.2f}, 300, true);  // trigger between them
+    std::vector<RayHit> hits;
+    ASSERT_EQ(world.raycast_all({0, 0, 0}, {0, 0, 1}, 20, hits), 2u);
+    EXPECT_EQ(hits[0].body, near_box);
+    EXPECT_NEAR(hits[0].distance, 4, 1e-3f);
+    EXPECT_EQ(hits[1].body, far_box);
+    EXPECT_NEAR(hits[1].distance, 9, 1e-3f);
+
+    ASSERT_EQ(world.raycast_all({0, 0, 0}, {0, 0, 1}, 20, hits, all_layers, true), 3u);
+    EXPECT_EQ(hits[1].user_value, 300u);
+    EXPECT_NEAR(hits[1].distance, 6.8f, 1e-3f);
+
+    EXPECT_EQ(world.raycast_all({0, 0, 0}, {0, 0, 1}, 8, hits, 0), 0u);
+    EXPECT_TRUE(hits.empty());
+}
+
+struct Filtering {
+    const char* name;
+    bool near_trigger;
+    bool near_disabled;
+    int near_layer;
+    std::uint32_t mask;
+    bool include_triggers;
+    int want;  // 0 none, 1 near, 2 far
+};
+
+TEST_F(RayTest, PassesThroughTriggersDisabledBodiesAndMaskedLayers) {
+    const Filtering cases[] = {
+        {"plain", false, false, 0, all_layers, false, 1},
+        {"trigger", true, false, 0, all_layers, false, 2},
+        {"trigger asked for", true, false, 0, all_layers, true, 1},
+        {"disabled", false, true, 0, all_layers, false, 2},
+        {"disabled trigger asked for", true, true, 0, all_layers, true, 2},
+        {"layer masked out", false, false, 3, ~(1u << 3), false, 2},
+        {"only its layer", false, false, 3, 1u << 3, false, 1},
+        {"only layer 31", false, false, 31, 1u << 31, false, 1},
+        {"empty mask", false, false, 0, 0, true, 0},
+    };
+    for (const Filtering& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.set_trigger(near_box, c.near_trigger);
+        world.set_enabled(near_box, !c.near_disabled);
+        world.set_layer(near_box, c.near_layer);
+        std::optional<RayHit> hit = world.raycast({0, 0, 0}, {0, 0, 1}, 20, c.mask, c.include_triggers);
+        if (c.want == 0) {
+            EXPECT_FALSE(hit);
+            continue;
+        }
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->body, c.want == 1 ? near_box : far_box);
+    }
+}
+
+TEST_F(RayTest, BadRaysAreRefused) {
+    LogCapture log;
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 0}, 20));
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, 0));
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, -5));
+    EXPECT_EQ(log.lines().size(), 3u);
+}
+
+TEST_F(RayTest, FollowsABodyThatWasMoved) {
+    world.set_transform(near_box, {0, 0, 2}, {});
+    std::optional<RayHit> hit = world.raycast({0, 0, 0}, {0, 0, 1}, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 1, 1e-3f);
+    world.remove_body(near_box);
+    hit = world.raycast({0, 0, 0}, {0, 0, 1}, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->body, far_box);
+}
+
+struct ShapeTop {
+    const char* name;
+    Shape shape;
+    Quat rotation;
+    float top;  // height of the first surface a ray straight down meets, body at the origin
+};
+
+TEST(ShapeSizeTest, RayFromAboveMeetsEachShapeAtItsTop) {
+    const ShapeTop cases[] = {
+        {"box", Shape::box({1, 0.25f, 1}), {}, 0.25f},
+        {"box turned on its side", Shape::box({2, 0.25f, 1}), Quat::euler({0, 0, 90}), 2},
+        {"box off centre", Shape::box({1, 0.25f, 1}, {0, 1, 0}), {}, 1.25f},
+        {"sphere", Shape::sphere(0.7f), {}, 0.7f},
+        {"sphere off centre", Shape::sphere(0.7f, {0, -2, 0}), {}, -1.3f},
+        {"capsule", Shape::capsule(0.3f, 1.8f), {}, 0.9f},
+        {"capsule lying down", Shape::capsule(0.3f, 1.8f), Quat::euler({90, 0, 0}), 0.3f},
+        {"fat capsule", Shape::capsule(0.5f, 1), {}, 0.5f},
+    };
+    for (const ShapeTop& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld world;
+        BodyDesc d;
+        d.shape = c.shape;
+        d.rotation = c.rotation;
+        BodyId id = world.add_body(d);
+        ASSERT_TRUE(id.valid());
+        std::optional<RayHit> hit = world.raycast({0, 10, 0}, {0, -1, 0}, 20);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->point.y, c.top, 1e-3f);
+        expect_near(hit->normal, {0, 1, 0}, 1e-3f);
+    }
+}
+
+}  // namespace
+}  // namespace fh::test
