@@ -1,0 +1,57 @@
+#pragma once
+// A button: three sprites, an interactable flag and click bindings.
+//
+// Click bindings are authored as three lists read side by side, one entry a binding:
+//   "click_targets": ["/Menu/Manager", "/Menu/Manager"],   objects (checked at load)
+//   "click_ops":     ["FncChangeSprite", "EnviornmentSelection"],
+//   "click_args":    ["/Menu/Canvas/BtnMountain", "0"]
+// A click calls each binding's named operation on the first component of its target
+// that has it, in order. The argument text is read as the operation's argument kind:
+// a number, true/false, text as written, or an object path ("/Root/Child"). A missing
+// or empty argument gives the kind's empty value (0, false, "", no object); an
+// operation without an argument takes none. A binding that cannot run (no target, no
+// such operation, an argument that does not read) is skipped with a log line; the
+// others still run. Bindings are checked, with log lines, when the button is enabled.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace fh {
+
+class Button : public Component {
+    FH_COMPONENT(Button)
+public:
+    std::string normal_sprite;    // authored "normal_sprite"
+    std::string pressed_sprite;   // authored "pressed_sprite"
+    std::string disabled_sprite;  // authored "disabled_sprite"
+    bool interactable = true;     // authored "interactable"
+
+    std::vector<ObjectRef> click_targets;  // authored "click_targets"
+    std::vector<std::string> click_ops;    // authored "click_ops"
+    std::vector<std::string> click_args;   // authored "click_args"
+
+    void add_binding(SceneObject* target, std::string op, std::string arg = {});
+
+    struct ClickResult {
+        bool accepted = false;  // false: not interactable, disabled or inactive
+        int ran = 0;            // bindings that ran
+        int skipped = 0;        // bindings that could not run
+    };
+    // Runs the bindings in order, when interactable, enabled and active.
+    ClickResult click();
+
+    // The sprite to draw: disabled when not interactable, pressed while held down (if
+    // there is a pressed sprite), normal otherwise.
+    const std::string& sprite_for(bool held_down) const;
+
+    void on_enable() override;
+
+private:
+    size_t binding_count() const { return std::max(click_targets.size(), click_ops.size()); }
+    bool checked_ = false;
+};
+
+}  // namespace fh

@@ -1,0 +1,12 @@
+#include "engine/ui/Canvas.h"
+
+namespace fh {
+
+const TypeInfo& Canvas::static_type() {
+    return define_type<Canvas>("Canvas", [](auto& t) {
+        t.template base<Component>();
+        t.field("world_camera", &Canvas::world_camera);
+    });
+}
+
+}  // namespace fh

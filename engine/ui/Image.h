@@ -1,0 +1,25 @@
+#pragma once
+// A picture on a canvas: a sprite (by name), a tint and a fill amount for bars.
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace fh {
+
+class Image : public Component {
+    FH_COMPONENT(Image)
+public:
+    std::string sprite;  // authored "sprite": the sprite's name
+    Color color;         // authored "color"
+
+    float fill_amount() const { return fill_amount_; }
+    // Held to 0…1; a ratio that is not a number (0 / 0) shows an empty bar.
+    void set_fill_amount(float f);
+
+private:
+    float fill_amount_ = 1;  // authored "fill_amount"
+};
+
+}  // namespace fh

@@ -1,0 +1,38 @@
+#pragma once
+// A slider: a value within [min, max], optionally whole numbers only.
+//
+// Reads are always within the range. Code that sets the value (or the range) clamps at
+// once; authored and console writes store the number as given, and it is clamped when
+// read and when the slider is enabled, so the order of authored fields does not matter.
+
+#include "engine/core/Component.h"
+
+namespace fh {
+
+class Slider : public Component {
+    FH_COMPONENT(Slider)
+public:
+    float value() const { return settle(value_); }
+    void set_value(float v);  // a non-finite number is refused with a log line
+    float min() const { return min_; }
+    float max() const { return max_; }
+    // A range given the wrong way round clamps to the span between the two.
+    void set_range(float min, float max);
+    bool whole_numbers() const { return whole_numbers_; }
+    void set_whole_numbers(bool on);
+    // 0 at min, 1 at max: where the handle sits, for drawing.
+    float normalized_value() const;
+
+    void on_enable() override { value_ = settle(value_); }
+
+private:
+    float settle(float v) const;
+    void store_authored(float v) { value_ = v; }
+
+    float value_ = 0;             // authored "value"
+    float min_ = 0;               // authored "min"
+    float max_ = 1;               // authored "max"
+    bool whole_numbers_ = false;  // authored "whole_numbers"
+};
+
+}  // namespace fh
