@@ -1,6 +1,6 @@
 #include "engine/ui/ScreenText.h"
 
-#include "engine/core/Transform.h"
+#include "engine/core/SceneObject.h"
 
 namespace fh {
 
