@@ -1,0 +1,70 @@
+#include "engine/media/Camera.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/media/CameraSystem.h"
+
+namespace fh {
+
+const TypeInfo& Camera::static_type() {
+    return define_type<Camera>("Camera", [](auto& t) {
+        t.template base<Component>();
+        t.field("field_of_view", &Camera::field_of_view);
+        t.field("near", &Camera::near_clip);
+        t.field("far", &Camera::far_clip);
+        t.field("depth", &Camera::depth);
+    });
+}
+
+Screen Camera::screen() const {
+    if (const auto* s = world().find_system<CameraSystem>()) return s->screen();
+    if (!warned_no_system_) {
+        warned_no_system_ = true;
+        log_line("Camera on " + object().path() + ": no camera system; using a " + std::to_string(Screen{}.width) +
+                 "x" + std::to_string(Screen{}.height) + " screen");
+    }
+    return {};
+}
+
+Vec3 Camera::world_to_viewport(Vec3 p) const {
+    const Transform& t = transform();
+    Vec3 local = t.rotation().inverse() * (p - t.position());
+    const float half_h = std::tan(field_of_view * 0.5f * deg_to_rad);
+    const float half_w = half_h * screen().aspect();
+    // Points on the camera's own plane project to infinity; keep the sign and stay finite.
+    float z = local.z;
+    if (std::fabs(z) < 1e-6f) z = z < 0 ? -1e-6f : 1e-6f;
+    return {0.5f + 0.5f * local.x / (z * half_w), 0.5f + 0.5f * local.y / (z * half_h), local.z};
+}
+
+Vec3 Camera::world_to_screen(Vec3 p) const {
+    const Screen s = screen();
+    Vec3 v = world_to_viewport(p);
+    return {v.x * static_cast<float>(s.width), v.y * static_cast<float>(s.height), v.z};
+}
+
+Ray Camera::viewport_to_ray(Vec2 viewport) const {
+    const Transform& t = transform();
+    const float half_h = std::tan(field_of_view * 0.5f * deg_to_rad);
+    const float half_w = half_h * screen().aspect();
+    const Vec3 local{(viewport.x * 2 - 1) * half_w, (viewport.y * 2 - 1) * half_h, 1};
+    const Quat r = t.rotation();
+    return {t.position() + r * (local * near_clip), (r * local).normalized()};
+}
+
+Ray Camera::screen_to_ray(Vec2 pixels) const {
+    const Screen s = screen();
+    return viewport_to_ray({pixels.x / static_cast<float>(s.width), pixels.y / static_cast<float>(s.height)});
+}
+
+Camera* Camera::main(World& world) {
+    for (const auto& o : world.objects()) {
+        if (o->is_destroyed() || !o->active_in_hierarchy() || o->tag() != "MainCamera") continue;
+        if (auto* c = o->get_component<Camera>(); c && c->enabled()) return c;
+    }
+    return nullptr;
+}
+
+}  // namespace fh
