@@ -55,6 +55,34 @@ constexpr btScalar rolling_friction = 0.01f;
 
 enum class Motion { fixed, kinematic, dynamic };
 
+// A height field as Bullet lays it out in its shape's frame: centred on the origin,
+// heights shifted down by the middle of their range, quads split from corner (x + 1, z)
+// to corner (x, z + 1).
+struct FieldGrid {
+    const std::vector<float>* heights = nullptr;
+    int columns = 0, rows = 0;
+    float cell = 1;
+    float middle = 0;
+
+    // Surface height under a point of the shape's frame; false off the field.
+    bool height_at(btScalar x, btScalar z, btScalar& height) const {
+        btScalar gx = x / cell + (columns - 1) * 0.5f;
+        btScalar gz = z / cell + (rows - 1) * 0.5f;
+        if (!(gx >= 0 && gz >= 0 && gx <= columns - 1 && gz <= rows - 1)) return false;
+        int c = std::min(static_cast<int>(gx), columns - 2);
+        int r = std::min(static_cast<int>(gz), rows - 2);
+        btScalar fx = gx - c, fz = gz - r;
+        auto h = [&](int cc, int rr) { return (*heights)[static_cast<std::size_t>(rr) * columns + cc]; };
+        if (fx + fz <= 1)
+            height = h(c, r) + (h(c + 1, r) - h(c, r)) * fx + (h(c, r + 1) - h(c, r)) * fz;
+        else
+            height = h(c + 1, r + 1) + (h(c, r + 1) - h(c + 1, r + 1)) * (1 - fx) +
+                     (h(c + 1, r) - h(c + 1, r + 1)) * (1 - fz);
+        height -= middle;
+        return true;
+    }
+};
+
 struct Body {
     BodyId id;
     ShapeKind shape_kind = ShapeKind::box;
@@ -64,7 +92,8 @@ struct Body {
     std::vector<btScalar> mesh_vertices;
     std::vector<int> mesh_indices;
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
-    std::unique_ptr<btTriangleInfoMap> edges;  // which terrain edges are inner ones
+    std::unique_ptr<btTriangleInfoMap> edges;  // which mesh edges are inner ones
+    FieldGrid grid;                            // height fields only
     std::unique_ptr<btRigidBody> rigid;
     btTransform offset = btTransform::getIdentity();  // body origin -> shape frame
 
@@ -87,22 +116,54 @@ struct Body {
     bool terrain() const { return shape_kind == ShapeKind::height_field || shape_kind == ShapeKind::mesh; }
 };
 
+Body* body_of(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
+
+// A contact on an edge of a height-field triangle: when the ground beyond the edge
+// does not fall away, the edge is no ridge and the contact belongs to this face.
+// (Bullet's own edge tables cost seconds to build for a large field; the grid answers
+// the same question directly.)
+void face_field_edge(btManifoldPoint& point, const FieldGrid& grid, const btCollisionObjectWrapper* ground) {
+    const auto* triangle = static_cast<const btTriangleShape*>(ground->getCollisionShape());
+    const btVector3& v0 = triangle->m_vertices1[0];
+    btVector3 face = (triangle->m_vertices1[1] - v0).cross(triangle->m_vertices1[2] - v0);
+    if (face.y() < 0) face = -face;
+    if (face.y() <= 0) return;
+    face.normalize();
+    const btTransform& frame = ground->getWorldTransform();
+    btVector3 normal = frame.getBasis().transpose() * point.m_normalWorldOnB;
+    if (normal.dot(face) > 0.99999f) return;  // already the face's
+    btVector3 across(normal.x(), 0, normal.z());
+    if (across.length2() < 1e-12f) return;
+    btScalar step = grid.cell * 0.05f;
+    btVector3 probe = frame.invXform(point.m_positionWorldOnB) + across.normalized() * step;
+    btScalar surface;
+    if (!grid.height_at(probe.x(), probe.z(), surface)) return;  // the field's border is a real edge
+    btScalar plane = v0.y() - (face.x() * (probe.x() - v0.x()) + face.z() * (probe.z() - v0.z())) / face.y();
+    if (surface < plane - step * 1e-4f) return;
+    point.m_normalWorldOnB = frame.getBasis() * face;
+}
+
 // A convex body landing near the shared edge of two flat terrain triangles gets a
 // contact on that edge, whose normal leans; it would kick the body sideways and set
-// it spinning. Turn such contacts into contacts with the face.
+// it spinning. Such contacts become contacts with the face.
 bool smooth_terrain_edges(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
                           const btCollisionObjectWrapper* w1, int part1, int index1) {
     // Convex against terrain always has the terrain triangle as the second body.
     if (w1->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return true;
+    if (!w0->getCollisionShape()->isConvex()) return true;
+    const Body* ground = body_of(w1->getCollisionObject());
+    if (!ground) return true;
     btVector3 before = point.m_normalWorldOnB;
-    // Double-sided, as meshes may be wound either way.
-    btAdjustInternalEdgeContacts(point, w1, w0, part1, index1,
-                                 BT_TRIANGLE_CONCAVE_DOUBLE_SIDED | BT_TRIANGLE_CONVEX_DOUBLE_SIDED);
-    if (point.m_normalWorldOnB == before || !w0->getCollisionShape()->isConvex()) return true;
-    // The normal is now the face's. Bullet's convex shapes are a core rounded by their
-    // margin (all of a sphere or capsule is margin), so the body's point touching the
-    // face lies where the rounding meets the new normal, not beside the edge: left
-    // there it would push off-centre and set the body spinning.
+    if (ground->shape_kind == ShapeKind::height_field)
+        face_field_edge(point, ground->grid, w1);
+    else  // double-sided, as meshes may be wound either way
+        btAdjustInternalEdgeContacts(point, w1, w0, part1, index1,
+                                     BT_TRIANGLE_CONCAVE_DOUBLE_SIDED | BT_TRIANGLE_CONVEX_DOUBLE_SIDED);
+    if (point.m_normalWorldOnB == before) return true;
+    // Bullet's convex shapes are a core rounded by their margin (all of a sphere or
+    // capsule is margin), so the body's point touching the face lies where the rounding
+    // meets the new normal, not beside the edge: left there it would push off-centre
+    // and set the body spinning.
     const auto* convex = static_cast<const btConvexShape*>(w0->getCollisionShape());
     const auto* triangle = static_cast<const btTriangleShape*>(w1->getCollisionShape());
     btVector3 n = point.m_normalWorldOnB;
@@ -116,7 +177,6 @@ bool smooth_terrain_edges(btManifoldPoint& point, const btCollisionObjectWrapper
     return true;
 }
 
-Body* body_of(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
 Body* body_of(const btBroadphaseProxy* p) {
     return p ? body_of(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
 }
@@ -401,9 +461,8 @@ struct PhysicsWorld::Impl {
             auto shape = std::make_unique<btHeightfieldTerrainShape>(f.columns, f.rows, b.heights.data(),
                                                                      min_h, max_h, 1, false);
             shape->setLocalScaling(btVector3(f.cell_size, 1, f.cell_size));
-            b.edges = std::make_unique<btTriangleInfoMap>();
-            btGenerateInternalEdgeInfo(shape.get(), b.edges.get());
             b.shape = std::move(shape);
+            b.grid = FieldGrid{&b.heights, f.columns, f.rows, f.cell_size, (min_h + max_h) * 0.5f};
             // Bullet centres the grid on its own origin, halfway between its lowest
             // and highest sample; move it so sample (0, 0) lands on the field's origin.
             origin += to_bt(f.origin) + btVector3((f.columns - 1) * f.cell_size * 0.5f,

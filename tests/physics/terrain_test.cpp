@@ -45,6 +45,62 @@ TEST_F(TerrainTest, HeightFieldLiesWhereItsGridSays) {
     EXPECT_FALSE(world.raycast({10, 50, 25.5f}, {0, -1, 0}, 100));
 }
 
+// Ground shaped like a roof (a ridge along z at x = 0) or a trough (a valley there),
+// sloping 1 in 2 to either side.
+HeightField roof(bool valley) {
+    HeightField f;
+    f.columns = 9;
+    f.rows = 5;
+    f.cell_size = 1;
+    f.origin = {-4, 0, -2};
+    for (int r = 0; r < f.rows; ++r)
+        for (int c = 0; c < f.columns; ++c) {
+            float rise = 0.5f * static_cast<float>(std::abs(c - 4));
+            f.heights.push_back(valley ? rise : 2 - rise);
+        }
+    return f;
+}
+
+struct Landing {
+    const char* name;
+    bool valley;
+    float drop_x;
+    float end_x;  // sign and least distance for the ridge; the rest point in the valley
+};
+
+// A ridge's crest is a real edge and a ball beside it rolls down its own side; the
+// valley's floor line is not, and a ball comes to rest in it touching both slopes.
+TEST(TerrainEdgeTest, RidgesShedBallsAndValleysHoldThem) {
+    const float in_valley_y = 0.4f / std::cos(std::atan(0.5f));
+    const Landing cases[] = {
+        {"right of the crest", false, 0.05f, 2},
+        {"left of the crest", false, -0.05f, -2},
+        {"valley, right", true, 0.3f, 0},
+        {"valley, left", true, -0.7f, 0},
+    };
+    for (const Landing& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld world;
+        BodyDesc ground;
+        ground.shape = Shape::height_field(roof(c.valley));
+        world.add_body(ground);
+        BodyDesc d;
+        d.shape = Shape::sphere(0.4f);
+        d.mass = 1;
+        d.position = {c.drop_x, 4, 0.3f};
+        BodyId ball = world.add_body(d);
+        for (int i = 0; i < 200 || (c.valley && !world.sleeping(ball) && i < 1000); ++i) world.step(0.02f);
+        Vec3 at = world.transform(ball).position;
+        if (c.valley) {
+            EXPECT_TRUE(world.sleeping(ball));
+            expect_near(at, {c.end_x, in_valley_y, 0.3f}, 0.01f);
+        } else {
+            EXPECT_GT(at.x * c.end_x, c.end_x * c.end_x);  // past end_x on its own side
+            EXPECT_NEAR(at.z, 0.3f, 0.01f);
+        }
+    }
+}
+
 struct Ground {
     const char* name;
     Shape shape;
