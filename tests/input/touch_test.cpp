@@ -57,6 +57,7 @@ TEST_F(TouchTest, ChangesQueuedBetweenTwoFramesKeepEveryPhase) {
     scripted.touch_move({0, 20});
     scripted.touch_move({0, 30});
     scripted.touch_end({0, 30});
+    LogCapture log;  // the last frame asks for a touch that is gone
     std::vector<std::string> phases;
     std::vector<float> ys;
     for (int i = 0; i < 5; ++i) {
