@@ -86,7 +86,6 @@ void Console::step_frames(long n) {
     for (long i = 0; i < n && !world_.quit_requested(); ++i) {
         for (auto& h : frame_hooks_) h();
         world_.step(dt_);
-        prefs_.flush_if_due();
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include "app/Console.h"
 #include "app/Session.h"
+#include "app/commands/InputCommands.h"
+#include "app/commands/UiCommands.h"
 #include "engine/core/Log.h"
 
 namespace fh {
@@ -43,6 +45,8 @@ void add_run_command(CLI::App& root, int& exit_code) {
         Session session(so);
         Console console(session.world(), session.prefs(), std::cout);
         console.set_frame_time(opt->dt);
+        add_ui_commands(console);
+        add_input_commands(console, session.input());
         if (!session.world().load_scene_now(opt->scene)) {
             exit_code = 1;
             return;

@@ -22,9 +22,14 @@ Session::Session(const SessionOptions& o) {
     content_->attach(*world_);
     flusher_ = std::make_unique<StoreFlusher>(*prefs_);
     world_->add_system(flusher_.get());
+    // Input is sampled first in every frame, so it is added first.
+    scripted_input_ = std::make_unique<ScriptedInput>();
+    input_ = std::make_unique<InputSystem>(scripted_input_.get());
+    world_->add_system(input_.get());
 }
 
 Session::~Session() {
+    world_->remove_system(input_.get());
     world_->remove_system(flusher_.get());
     content_.reset();
     world_.reset();

@@ -6,6 +6,8 @@
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/store/PrefStore.h"
 
 namespace fh {
@@ -36,12 +38,17 @@ public:
     PrefStore& prefs() { return *prefs_; }
     World& world() { return *world_; }
     ContentLibrary& content() { return *content_; }
+    InputSystem& input() { return *input_; }
+    // The run's input source when it is scripted (headless runs and tests).
+    ScriptedInput& scripted_input() { return *scripted_input_; }
 
 private:
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<World> world_;
     std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<StoreFlusher> flusher_;
+    std::unique_ptr<ScriptedInput> scripted_input_;
+    std::unique_ptr<InputSystem> input_;
 };
 
 std::string default_content_dir();
