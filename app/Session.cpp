@@ -26,9 +26,11 @@ Session::Session(const SessionOptions& o) {
     scripted_input_ = std::make_unique<ScriptedInput>();
     input_ = std::make_unique<InputSystem>(scripted_input_.get());
     world_->add_system(input_.get());
+    media_ = std::make_unique<MediaSystems>(*world_);
 }
 
 Session::~Session() {
+    media_.reset();
     world_->remove_system(input_.get());
     world_->remove_system(flusher_.get());
     content_.reset();

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/media/MediaSystems.h"
 #include "engine/store/PrefStore.h"
 
 namespace fh {
@@ -41,6 +42,7 @@ public:
     InputSystem& input() { return *input_; }
     // The run's input source when it is scripted (headless runs and tests).
     ScriptedInput& scripted_input() { return *scripted_input_; }
+    MediaSystems& media() { return *media_; }
 
 private:
     std::unique_ptr<PrefStore> prefs_;
@@ -49,6 +51,7 @@ private:
     std::unique_ptr<StoreFlusher> flusher_;
     std::unique_ptr<ScriptedInput> scripted_input_;
     std::unique_ptr<InputSystem> input_;
+    std::unique_ptr<MediaSystems> media_;
 };
 
 std::string default_content_dir();
