@@ -37,12 +37,11 @@ const TypeInfo& InputReader::static_type() {
 }
 
 struct InputCommandTest : testing::Test {
-    InputCommandTest() : session(options()), console(session.world(), session.prefs(), out) {
+    InputCommandTest()
+        : session(options()), input(session.input()), console(session.world(), session.prefs(), out) {
         TypeRegistry::global().add<InputReader>();
-        session.world().add_system(&input);
         add_input_commands(console, input);
     }
-    ~InputCommandTest() override { session.world().remove_system(&input); }
     static SessionOptions options() {
         SessionOptions o;
         o.memory_prefs = true;
@@ -62,9 +61,8 @@ struct InputCommandTest : testing::Test {
 
     LogCapture log;
     std::ostringstream out;
-    Session session;
-    ScriptedInput scripted;
-    InputSystem input{&scripted};
+    Session session;  // its input system is fed by scripted input
+    InputSystem& input;
     Console console;
 };
 
