@@ -11,9 +11,17 @@ namespace {
 
 using namespace fh;
 
-// A 400 x 400 m height field with `count` static boxes, spheres and capsules on it,
-// a few of them triggers, spread over layers 0..7.
-void fill(PhysicsWorld& world, int count) {
+void add_ground(PhysicsWorld& world);
+void add_colliders(PhysicsWorld& world, int count);
+
+// `count` static boxes, spheres and capsules over 380 x 380 m, a few of them triggers,
+// spread over layers 0..7; on a 400 x 400 m height field when `ground` is set.
+void fill(PhysicsWorld& world, int count, bool ground = true) {
+    if (ground) add_ground(world);
+    add_colliders(world, count);
+}
+
+void add_ground(PhysicsWorld& world) {
     HeightField f;
     f.columns = f.rows = 101;
     f.cell_size = 4;
@@ -23,7 +31,9 @@ void fill(PhysicsWorld& world, int count) {
     BodyDesc ground;
     ground.shape = Shape::height_field(std::move(f));
     world.add_body(ground);
+}
 
+void add_colliders(PhysicsWorld& world, int count) {
     for (int i = 0; i < count; ++i) {
         BodyDesc d;
         float x = static_cast<float>((i * 37) % 380) - 190;
@@ -41,13 +51,29 @@ void fill(PhysicsWorld& world, int count) {
     }
 }
 
-void BM_RaycastAmong500(benchmark::State& state) {
+// Level 300 m rays at body height from the middle, a new heading each time.
+void BM_RaycastAmong500Colliders(benchmark::State& state) {
+    PhysicsWorld world;
+    fill(world, 500, false);
+    int hits = 0;
+    int i = 0;
+    for (auto _ : state) {
+        float t = static_cast<float>(i++ % 360) * deg_to_rad;
+        auto hit = world.raycast({0, 2, 0}, {std::cos(t), 0, std::sin(t)}, 300, all_layers & ~(1u << 7));
+        hits += hit.has_value();
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit_share"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RaycastAmong500Colliders)->Unit(benchmark::kMicrosecond);
+
+// The worst case for terrain: long rays grazing a rough field, crossing every cell.
+void BM_RaycastAlongTerrain(benchmark::State& state) {
     PhysicsWorld world;
     fill(world, 500);
     int hits = 0;
     int i = 0;
     for (auto _ : state) {
-        // Level rays across the field from its edge, each a different heading.
         float t = static_cast<float>(i++ % 360) * deg_to_rad;
         Vec3 dir{std::cos(t), -0.01f, std::sin(t)};
         auto hit = world.raycast({0, 2, 0}, dir, 300, all_layers & ~(1u << 7));
@@ -56,9 +82,10 @@ void BM_RaycastAmong500(benchmark::State& state) {
     }
     state.counters["hit_share"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RaycastAmong500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastAlongTerrain)->Unit(benchmark::kMicrosecond);
 
-void BM_RaycastDownAmong500(benchmark::State& state) {
+// Straight down onto the field among the colliders, as for placing things on the ground.
+void BM_RaycastDownOntoTerrain(benchmark::State& state) {
     PhysicsWorld world;
     fill(world, 500);
     int i = 0;
@@ -70,7 +97,7 @@ void BM_RaycastDownAmong500(benchmark::State& state) {
         benchmark::DoNotOptimize(hit);
     }
 }
-BENCHMARK(BM_RaycastDownAmong500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastDownOntoTerrain)->Unit(benchmark::kMicrosecond);
 
 // 500 static bodies plus `range` dynamic balls dropped among them, stepped until
 // they settle and then on; each iteration is one fixed step.

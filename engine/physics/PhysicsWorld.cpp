@@ -131,7 +131,8 @@ void face_field_edge(btManifoldPoint& point, const FieldGrid& grid, const btColl
     face.normalize();
     const btTransform& frame = ground->getWorldTransform();
     btVector3 normal = frame.getBasis().transpose() * point.m_normalWorldOnB;
-    if (normal.dot(face) > 0.99999f) return;  // already the face's
+    btScalar along = normal.dot(face);
+    if (along > 0.99999f || along <= 0) return;  // already the face's, or a body below the field
     btVector3 across(normal.x(), 0, normal.z());
     if (across.length2() < 1e-12f) return;
     btScalar step = grid.cell * 0.05f;
@@ -335,6 +336,7 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         filter.layers = &layers;
+        // A process-wide Bullet hook; every world sets the same one.
         gContactAddedCallback = smooth_terrain_edges;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -397,8 +399,8 @@ struct PhysicsWorld::Impl {
             r.setMassProps(b.mass, inertia);
             r.forceActivationState(ACTIVE_TAG);
             r.setDeactivationTime(0);
-            // Sweep fast bodies so they neither pass through thin things nor sink deep
-            // into terrain, which would throw them off sideways.
+            // Sweep fast bodies (a fired bullet moves metres a step) so they do not
+            // pass through thin things.
             btScalar inner = inner_radius(b);
             r.setCcdMotionThreshold(inner * 0.5f);
             r.setCcdSweptSphereRadius(inner * 0.9f);
@@ -461,6 +463,8 @@ struct PhysicsWorld::Impl {
             auto shape = std::make_unique<btHeightfieldTerrainShape>(f.columns, f.rows, b.heights.data(),
                                                                      min_h, max_h, 1, false);
             shape->setLocalScaling(btVector3(f.cell_size, 1, f.cell_size));
+            // Height bounds per block of cells, so rays skip blocks they pass above.
+            shape->buildAccelerator();
             b.shape = std::move(shape);
             b.grid = FieldGrid{&b.heights, f.columns, f.rows, f.cell_size, (min_h + max_h) * 0.5f};
             // Bullet centres the grid on its own origin, halfway between its lowest

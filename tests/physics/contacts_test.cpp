@@ -96,6 +96,16 @@ TEST_F(ContactTest, ZonePlacedAroundASleeperAndMovedAwayIsEnteredAndLeft) {
     EXPECT_EQ(seen.size(), 2u);
 }
 
+TEST_F(ContactTest, FastSmallBodyStopsAtAThinWall) {
+    world.set_gravity({});
+    add_box({0, 0, 10}, {2, 2, 0.05f}, 7);
+    BodyId pellet = add_ball({0, 0, 0}, ball_user, 0.05f, 0.01f);
+    world.set_velocity(pellet, {0, 0, 300});  // 6 m a step
+    run(0.2f);
+    EXPECT_LT(world.transform(pellet).position.z, 10);
+    EXPECT_EQ(count(K::collision_enter, 7, ball_user), 1);
+}
+
 TEST_F(ContactTest, StaticPairsReportNothing) {
     add_floor(floor_user);
     add_box({0, 0, 0}, {1, 1, 1}, zone_user, true);  // static trigger sunk into the floor
