@@ -76,8 +76,10 @@ public:
                             bool include_triggers = false) const;
 
     // One fixed step of dt seconds; then contact_events() holds what began and ended
-    // in it. Contacts ended by removing or disabling a body between steps are
-    // reported by the next step.
+    // in it, once per entry: a pair with a trigger in it gives trigger events, two solid
+    // bodies collision events, two static bodies nothing (kinematic ones count as
+    // moving). Sleeping bodies keep their contacts. Contacts ended by removing or
+    // disabling a body between steps are reported by the next step.
     void step(float dt);
     const std::vector<ContactEvent>& contact_events() const;
 
