@@ -1,0 +1,19 @@
+#include "engine/services/HeadlessVideoNetwork.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Value.h"
+
+namespace fh {
+
+HeadlessVideoNetwork::HeadlessVideoNetwork(HouseAdScreen& screen, float show_s, HouseAdSettings settings)
+    : HouseAdVideoNetwork(screen, settings), show_s_(show_s) {
+    if (show_s_ <= 0) {
+        const float fallback = settings.watch_s > 0 ? settings.watch_s : 5.0f;
+        log_line("headless videos: show time " + format_float(show_s_) + " s refused, using " +
+                 format_float(fallback) + " s");
+        show_s_ = fallback;
+    }
+    set_close_after(show_s_);
+}
+
+}  // namespace fh
