@@ -2,6 +2,8 @@
 
 #include "app/demo/DemoTypes.h"
 #include "engine/media/MediaTypes.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UiTypes.h"
 
 namespace fh {
@@ -10,6 +12,8 @@ void register_all_types() {
     demo::register_demo_types();
     register_ui_types();
     register_media_types();
+    register_physics_types();
+    register_nav_types();
 }
 
 }  // namespace fh

@@ -7,6 +7,7 @@
 #include "app/Console.h"
 #include "app/Session.h"
 #include "app/commands/InputCommands.h"
+#include "app/commands/PhysicsCommands.h"
 #include "app/commands/UiCommands.h"
 #include "engine/core/Log.h"
 
@@ -47,6 +48,7 @@ void add_run_command(CLI::App& root, int& exit_code) {
         console.set_frame_time(opt->dt);
         add_ui_commands(console);
         add_input_commands(console, session.input());
+        add_physics_commands(console, session.physics());
         if (!session.world().load_scene_now(opt->scene)) {
             exit_code = 1;
             return;

@@ -27,9 +27,13 @@ Session::Session(const SessionOptions& o) {
     input_ = std::make_unique<InputSystem>(scripted_input_.get());
     world_->add_system(input_.get());
     media_ = std::make_unique<MediaSystems>(*world_);
+    physics_ = std::make_unique<PhysicsSystem>(*world_);
+    nav_ = std::make_unique<NavSystem>(*world_);
 }
 
 Session::~Session() {
+    nav_.reset();
+    physics_.reset();
     media_.reset();
     world_->remove_system(input_.get());
     world_->remove_system(flusher_.get());

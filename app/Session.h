@@ -9,6 +9,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/media/MediaSystems.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/store/PrefStore.h"
 
 namespace fh {
@@ -43,6 +45,8 @@ public:
     // The run's input source when it is scripted (headless runs and tests).
     ScriptedInput& scripted_input() { return *scripted_input_; }
     MediaSystems& media() { return *media_; }
+    PhysicsSystem& physics() { return *physics_; }
+    NavSystem& nav() { return *nav_; }
 
 private:
     std::unique_ptr<PrefStore> prefs_;
@@ -52,6 +56,8 @@ private:
     std::unique_ptr<ScriptedInput> scripted_input_;
     std::unique_ptr<InputSystem> input_;
     std::unique_ptr<MediaSystems> media_;
+    std::unique_ptr<PhysicsSystem> physics_;  // casts taps for input_
+    std::unique_ptr<NavSystem> nav_;
 };
 
 std::string default_content_dir();
