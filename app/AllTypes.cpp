@@ -5,6 +5,7 @@
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/ads/AdsTypes.h"
 
 namespace fh {
 
@@ -14,6 +15,7 @@ void register_all_types() {
     register_media_types();
     register_physics_types();
     register_nav_types();
+    register_ads_types();
 }
 
 }  // namespace fh

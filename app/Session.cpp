@@ -29,9 +29,25 @@ Session::Session(const SessionOptions& o) {
     media_ = std::make_unique<MediaSystems>(*world_);
     physics_ = std::make_unique<PhysicsSystem>(*world_);
     nav_ = std::make_unique<NavSystem>(*world_);
+    reachability_ = std::make_unique<ReachabilitySetting>(o.reachable);
+    world_->add_system(reachability_.get());
+    // The networks' loads, then the screen's panels, in unscaled time.
+    ad_screen_ = std::make_unique<HouseAdScreen>();
+    display_ads_ = std::make_unique<HeadlessDisplayNetwork>(*ad_screen_);
+    video_ads_ = std::make_unique<HeadlessVideoNetwork>(*ad_screen_);
+    ad_services_ = std::make_unique<AdServices>(display_ads_.get(), video_ads_.get());
+    world_->add_system(display_ads_.get());
+    world_->add_system(video_ads_.get());
+    world_->add_system(ad_screen_.get());
+    world_->add_system(ad_services_.get());
 }
 
 Session::~Session() {
+    world_->remove_system(ad_services_.get());
+    world_->remove_system(ad_screen_.get());
+    world_->remove_system(video_ads_.get());
+    world_->remove_system(display_ads_.get());
+    world_->remove_system(reachability_.get());
     nav_.reset();
     physics_.reset();
     media_.reset();

@@ -11,6 +11,11 @@
 #include "engine/media/MediaSystems.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/services/AdServices.h"
+#include "engine/services/HeadlessDisplayNetwork.h"
+#include "engine/services/HeadlessVideoNetwork.h"
+#include "engine/services/HouseAdScreen.h"
+#include "engine/services/ReachabilitySetting.h"
 #include "engine/store/PrefStore.h"
 
 namespace fh {
@@ -20,6 +25,7 @@ struct SessionOptions {
     std::string prefs_path;   // "" = PrefStore::default_path()
     bool memory_prefs = false;
     std::uint64_t seed = 1;
+    bool reachable = true;  // whether the game sees an internet connection
 };
 
 // Flushes the store whenever a new scene stands.
@@ -44,6 +50,13 @@ public:
     InputSystem& input() { return *input_; }
     // The run's input source when it is scripted (headless runs and tests).
     ScriptedInput& scripted_input() { return *scripted_input_; }
+    // Platform services: reachability is a setting; the ad networks serve house ads
+    // that close by themselves, on a screen model nobody draws.
+    ReachabilitySetting& reachability() { return *reachability_; }
+    HouseAdScreen& ad_screen() { return *ad_screen_; }
+    HeadlessDisplayNetwork& display_ads() { return *display_ads_; }
+    HeadlessVideoNetwork& video_ads() { return *video_ads_; }
+    AdServices& ad_services() { return *ad_services_; }
     MediaSystems& media() { return *media_; }
     PhysicsSystem& physics() { return *physics_; }
     NavSystem& nav() { return *nav_; }
@@ -58,6 +71,11 @@ private:
     std::unique_ptr<MediaSystems> media_;
     std::unique_ptr<PhysicsSystem> physics_;  // casts taps for input_
     std::unique_ptr<NavSystem> nav_;
+    std::unique_ptr<ReachabilitySetting> reachability_;
+    std::unique_ptr<HouseAdScreen> ad_screen_;
+    std::unique_ptr<HeadlessDisplayNetwork> display_ads_;
+    std::unique_ptr<HeadlessVideoNetwork> video_ads_;
+    std::unique_ptr<AdServices> ad_services_;
 };
 
 std::string default_content_dir();
