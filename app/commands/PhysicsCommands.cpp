@@ -1,6 +1,7 @@
 #include "app/commands/PhysicsCommands.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/Console.h"
@@ -19,6 +20,12 @@ bool parse_mask(const std::string& text, std::uint32_t& mask) {
     if (errno != 0 || end != text.c_str() + text.size() || v > 0xFFFFFFFFull) return false;
     mask = static_cast<std::uint32_t>(v);
     return true;
+}
+
+// To a tenth of a millimetre: the ray's float noise is not part of the answer.
+float tidy(float v) {
+    float r = std::round(v * 1e4f) / 1e4f;
+    return r == 0 ? 0.0f : r;
 }
 
 }  // namespace
@@ -47,8 +54,9 @@ void add_physics_commands(Console& console, PhysicsSystem& physics) {
                 c.print("raycast = none");
                 return true;
             }
-            c.print("raycast = " + hit->object->path() + " at " + format_value(hit->point) + " distance " +
-                    format_float(hit->distance));
+            const Vec3 at{tidy(hit->point.x), tidy(hit->point.y), tidy(hit->point.z)};
+            c.print("raycast = " + hit->object->path() + " at " + format_value(at) + " distance " +
+                    format_float(tidy(hit->distance)));
             return true;
         });
 }

@@ -40,8 +40,9 @@ RigidBody* Collider::attached_rigid_body() const {
 }
 
 void Collider::refresh() {
-    PhysicsSystem* physics = system_;
-    if (physics) physics->leave(*this);
+    // One that could not join before (a bad size) tries again.
+    PhysicsSystem* physics = system_ ? system_ : active_and_enabled() ? world().find_system<PhysicsSystem>() : nullptr;
+    if (system_) system_->leave(*this);
     forget_made();
     if (physics) physics->join(*this);
 }
