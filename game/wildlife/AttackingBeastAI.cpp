@@ -1,0 +1,247 @@
+#include "game/wildlife/AttackingBeastAI.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/media/Animator.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/Camera.h"
+#include "engine/media/ClipPlayer.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "game/hunt/GameManager.h"
+#include "game/wildlife/FloatingText.h"
+#include "game/wildlife/HuntLink.h"
+
+namespace fh {
+
+namespace {
+constexpr float run_speed = 5, walk_speed = 3;
+constexpr float sight = 30;        // m: it hunts nearer than this, patrols farther
+constexpr float bite_reach = 10;   // m
+constexpr float bite_per_frame = 0.4f;
+constexpr float point_radius = 5;  // m
+constexpr float timer_threshold = 10;
+constexpr int body_hits_to_kill = 5;
+constexpr float death_cam_s = 4;
+constexpr float removal_after_s = 5;
+constexpr Color green{0, 1, 0, 1};
+}  // namespace
+
+const TypeInfo& AttackingBeastAI::static_type() {
+    return define_type<AttackingBeastAI>("AttackingBeastAI", [](auto& t) {
+        t.template base<Script>();
+        t.field("agent", &AttackingBeastAI::agent);
+        t.field("Anim", &AttackingBeastAI::Anim);
+        t.field("Audio", &AttackingBeastAI::Audio);
+        t.field("DeathSound", &AttackingBeastAI::DeathSound);
+        t.field("AttackSound", &AttackingBeastAI::AttackSound);
+        t.field("IdleSound", &AttackingBeastAI::IdleSound);
+        t.field("WayPoints", &AttackingBeastAI::WayPoints);
+        t.field("index", &AttackingBeastAI::index);
+        t.field("HitBody", &AttackingBeastAI::HitBody);
+        t.field("AnimTime", &AttackingBeastAI::AnimTime);
+        t.field("PlayerDistance", &AttackingBeastAI::PlayerDistance);
+        t.field("ShotText", &AttackingBeastAI::ShotText);
+        t.field("ScoreText", &AttackingBeastAI::ScoreText);
+        t.field("MainCam", &AttackingBeastAI::MainCam);
+        t.field("HeadCollider", &AttackingBeastAI::HeadCollider);
+        t.field("BloodFX", &AttackingBeastAI::BloodFX);
+        t.field("_GameManager", &AttackingBeastAI::_GameManager);
+        t.field("AnimalCam", &AttackingBeastAI::AnimalCam);
+        t.field("anim", &AttackingBeastAI::anim);
+        t.field("IsRuning", &AttackingBeastAI::IsRuning);
+        t.field("Walkable", &AttackingBeastAI::Walkable);
+        t.op("HedDeath", &AttackingBeastAI::HedDeath);
+        t.op("BodyDeath", &AttackingBeastAI::BodyDeath);
+        t.op("walk", &AttackingBeastAI::walk);
+        t.op("Idle1", &AttackingBeastAI::Idle1);
+        t.op("Idle2", &AttackingBeastAI::Idle2);
+        t.op("Run", &AttackingBeastAI::Run);
+        t.op("Attack", &AttackingBeastAI::Attack);
+        t.op("DeathCam", &AttackingBeastAI::DeathCam);
+    });
+}
+
+// ---- hooks ----
+
+void AttackingBeastAI::on_start() {
+    MainCam = world().find_by_tag("MainCamera");
+    AnimTime = random().range(10.0f, 20.0f);
+    GameManager::OneDeath = false;
+    index = random().range(0, static_cast<int>(WayPoints.size()));
+    anim = object().get_component<Animator>();
+}
+
+void AttackingBeastAI::on_frame() {
+    if (!MainCam) {
+        if (!said_no_camera_) log("AttackingBeastAI on " + object().path() + ": no object tagged MainCamera; no orders");
+        said_no_camera_ = true;
+    } else {
+        const float d = distance(transform().position(), player());
+        PlayerDistance = d;
+        if (GameManager::PlayerDeath || (!GameManager::OneDeath && d > sight)) {
+            patrol(clock().delta());
+        } else if (GameManager::OneDeath || d < sight) {
+            head_for(player());
+            if (d > bite_reach)
+                Run();
+            else
+                Attack();  // every frame in range: 0.4 a frame
+        }
+        // Exactly 30 with no flag: no orders.
+    }
+
+    if (HitBody >= body_hits_to_kill) BodyDeath();
+}
+
+// ---- operations ----
+
+void AttackingBeastAI::HedDeath() { die(true); }
+void AttackingBeastAI::BodyDeath() { die(false); }
+
+void AttackingBeastAI::walk() {
+    if (!Walkable) return;
+    set_pose(2, false, false);
+    set_speed(walk_speed);
+    IsRuning = false;
+    if (Audio && !Audio->is_playing()) Audio->set_clip(AudioClip{});
+}
+
+void AttackingBeastAI::Idle1() {
+    if (anim) {
+        anim->set_int("State", 0);
+        anim->set_bool("die", false);
+    }
+    set_speed(0);
+    IsRuning = false;
+    if (Audio) {
+        Audio->set_clip(IdleSound);
+        if (!Audio->is_playing()) Audio->play();
+    }
+}
+
+void AttackingBeastAI::Idle2() {
+    if (Anim) Anim->play("Idle2");
+    set_speed(0);
+    if (Audio) {
+        Audio->set_clip(IdleSound);
+        if (!Audio->is_playing()) Audio->play();
+    }
+}
+
+void AttackingBeastAI::Run() {
+    set_pose(1, false, false);
+    set_speed(run_speed);
+    IsRuning = true;
+}
+
+void AttackingBeastAI::Attack() {
+    if (Audio) {
+        Audio->set_clip(AttackSound);
+        if (!Audio->is_playing()) Audio->play();
+    }
+    if (Anim) Anim->play("Attack");
+    set_speed(0);
+    if (MainCam) transform().look_at(player());
+    if (GameManager* hunt = _GameManager.get()) HuntLink::hurt_player(*hunt, bite_per_frame);
+}
+
+// ---- timed sequences ----
+
+Sequence AttackingBeastAI::DeathCam() {
+    if (AnimalCam) AnimalCam->set_enabled(true);
+    co_await wait_seconds(death_cam_s);
+    if (AnimalCam) AnimalCam->set_enabled(false);
+}
+
+// ---- helpers ----
+
+void AttackingBeastAI::die(bool head) {
+    // One death only, even if two zones are hit before the colliders go off.
+    if (dead_) return;
+    dead_ = true;
+
+    start_sequence("DeathCam");
+
+    if (Audio) Audio->set_clip(AudioClip{});
+    GameManager::OneDeath = true;
+    if (GameManager* hunt = GameManager::instance.get())
+        ++hunt->AnimalKilled;
+    else
+        log("AttackingBeastAI on " + object().path() + ": no GameManager; the kill is not counted");
+    if (head)
+        ++GameManager::HeadShots;
+    else
+        ++GameManager::BodyShots;
+
+    if (Anim) Anim->play("Death");
+
+    const Vec3 at = transform().position();
+    const Quat facing = MainCam ? MainCam->transform().rotation() : Quat::identity();
+    const std::string who = "AttackingBeastAI on " + object().path();
+    FloatingText::spawn(world(), ShotText, head ? "Head SHOT" : "BODY SHOT", head ? Color::red() : Color::yellow(), at,
+                        facing, who);
+    if (BloodFX) world().instantiate(*BloodFX, at, transform().rotation());
+    FloatingText::spawn(world(), ScoreText, head ? "+40" : "+20", head ? green : Color::white(), at, facing, who);
+
+    set_speed(0);
+    if (auto* body = object().get_component<RigidBody>()) body->kinematic = true;
+    if (Audio) Audio->play_once(DeathSound, 1);
+
+    set_enabled(false);
+    if (auto* body_zone = object().get_component<BoxCollider>()) body_zone->set_enabled(false);
+    if (HeadCollider) HeadCollider->set_enabled(false);
+    world().destroy(object(), removal_after_s);
+}
+
+void AttackingBeastAI::patrol(float dt) {
+    SceneObject* point = patrol_point();
+    if (!point) return;
+    const float dw = distance(transform().position(), point->transform().position());
+    const float T = AnimTime;
+    if (dw > point_radius && T > timer_threshold) {
+        head_for(point->transform().position());
+        walk();
+        AnimTime += 0.5f * dt;
+    } else if (dw < point_radius && T > timer_threshold) {
+        head_for(transform().position());
+        AnimTime -= dt;
+        Idle1();
+    } else if (T < timer_threshold && dw != point_radius) {
+        AnimTime += 0.5f * dt;
+        index = random().range(0, static_cast<int>(WayPoints.size()));
+        walk();
+        if (SceneObject* next = patrol_point()) head_for(next->transform().position());
+    }
+}
+
+SceneObject* AttackingBeastAI::patrol_point() {
+    SceneObject* point = index >= 0 && index < static_cast<int>(WayPoints.size()) ? WayPoints[index].get() : nullptr;
+    if (!point && !said_no_point_) {
+        said_no_point_ = true;
+        log("AttackingBeastAI on " + object().path() + ": patrol point " + std::to_string(index) + " of " +
+            std::to_string(WayPoints.size()) + " is missing; no patrol orders while it is");
+    }
+    return point;
+}
+
+void AttackingBeastAI::head_for(Vec3 target) {
+    if (agent) agent->set_destination(target);
+}
+
+void AttackingBeastAI::set_speed(float s) {
+    if (agent) agent->speed = s;
+}
+
+void AttackingBeastAI::set_pose(int state, bool attack, bool die) {
+    if (!anim) return;
+    anim->set_int("State", state);
+    anim->set_bool("attack", attack);
+    anim->set_bool("die", die);
+}
+
+Vec3 AttackingBeastAI::player() const { return MainCam ? MainCam->transform().position() : transform().position(); }
+
+}  // namespace fh

@@ -1,0 +1,65 @@
+#include "game/wildlife/HuntLink.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/ScreenTexture.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Text3D.h"
+#include "game/hunt/GameManager.h"
+#include "game/hunt/SetActiveFalse.h"
+
+namespace fh {
+
+namespace {
+constexpr float banner_countdown = 8;  // SetActiveFalse steps of 0.2 a frame
+
+// The first component on the object whose type has the named operation.
+Component* with_op(SceneObject& o, std::string_view op) {
+    for (const auto& c : o.components())
+        if (c->type_info().find_op(op)) return c.get();
+    return nullptr;
+}
+}  // namespace
+
+void HuntLink::show_banner(SceneObject* banner, const char* text) {
+    if (!banner) {
+        log_line(std::string("hit banner for \"") + text + "\" is not set on the GameManager");
+        return;
+    }
+    if (auto* timer = banner->get_component<SetActiveFalse>()) timer->_time = banner_countdown;
+    banner->set_active(true);
+    Transform* first = banner->transform().child(0);
+    if (!first) {
+        log_line("hit banner " + banner->path() + " has no child to show \"" + text + "\"");
+        return;
+    }
+    if (auto* t = first->object().get_component<Text>())
+        t->text = text;
+    else if (auto* t3 = first->object().get_component<Text3D>())
+        t3->text = text;
+    else
+        log_line("hit banner " + banner->path() + ": its first child has no text");
+}
+
+void HuntLink::hurt_player(GameManager& hunt, float damage) {
+    if (!hunt.HealthSlider || hunt.HealthSlider->value() <= 0) return;
+    SceneObject* player = hunt._FPSPlayer.get();
+    if (!player) return;
+    // The player takes ApplyDamage by name: (damage, no attacker, not melee).
+    if (Component* c = with_op(*player, "ApplyDamage"))
+        c->type_info().find_op("ApplyDamage")->call(*c, Value(damage));
+}
+
+void HuntLink::tint_crosshair(SceneObject* player, Color colour) {
+    if (!player) return;
+    for (const auto& c : player->components()) {
+        const FieldInfo* f = c->type_info().find_field("CrosshairGuiTexture");
+        if (!f) continue;
+        SceneObject* element = f->get(*c).as_object();
+        if (auto* tex = element ? element->get_component<ScreenTexture>() : nullptr) tex->color = colour;
+        return;
+    }
+}
+
+}  // namespace fh

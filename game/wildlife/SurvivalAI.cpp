@@ -1,0 +1,218 @@
+#include "game/wildlife/SurvivalAI.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/ClipPlayer.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "game/hunt/GameManager.h"
+#include "game/wildlife/FloatingText.h"
+#include "game/wildlife/PatrolPoints.h"
+
+namespace fh {
+
+namespace {
+constexpr int shared_points = 20;  // W1 to W20
+constexpr float walk_speed = 2, run_speed = 8;
+constexpr float run_clip_speed = 1.5f;
+constexpr float alarm_within = 40;  // m
+constexpr float point_radius = 4;   // m; at or within counts as arrived
+constexpr float timer_threshold = 10;
+constexpr float removal_after_s = 5;
+constexpr Color green{0, 1, 0, 1};
+}  // namespace
+
+const TypeInfo& SurvivalAI::static_type() {
+    return define_type<SurvivalAI>("SurvivalAI", [](auto& t) {
+        t.template base<Script>();
+        t.field("agent", &SurvivalAI::agent);
+        t.field("Anim", &SurvivalAI::Anim);
+        t.field("Audio", &SurvivalAI::Audio);
+        t.field("DeathSound", &SurvivalAI::DeathSound);
+        t.field("RunSound", &SurvivalAI::RunSound);
+        t.field("WayPoints", &SurvivalAI::WayPoints);
+        t.field("index", &SurvivalAI::index);
+        t.field("AnimTime", &SurvivalAI::AnimTime);
+        t.field("PlayerDistance", &SurvivalAI::PlayerDistance);
+        t.field("ShotText", &SurvivalAI::ShotText);
+        t.field("ScoreText", &SurvivalAI::ScoreText);
+        t.field("MainCam", &SurvivalAI::MainCam);
+        t.field("HeadCollider", &SurvivalAI::HeadCollider);
+        t.field("BloodFX", &SurvivalAI::BloodFX);
+        t.op("BodyDeath", &SurvivalAI::BodyDeath);
+        t.op("HedDeath", &SurvivalAI::HedDeath);
+        t.op("walk", &SurvivalAI::walk);
+        t.op("Run", &SurvivalAI::Run);
+        t.op("Idle1", &SurvivalAI::Idle1);
+        t.op("Idle2", &SurvivalAI::Idle2);
+    });
+}
+
+// ---- hooks ----
+
+void SurvivalAI::on_start() {
+    MainCam = world().find_by_tag("MainCamera");
+    AnimTime = random().range(10.0f, 20.0f);
+    GameManager::OneDeath = false;
+    const int authored = static_cast<int>(WayPoints.size());
+    index = random().range(0, authored);
+    WayPoints = PatrolPoints::find(world(), "W", shared_points, "SurvivalAI on " + object().path());
+    if (index >= static_cast<int>(WayPoints.size()) && !WayPoints.empty()) {
+        log("SurvivalAI on " + object().path() + ": its authored WayPoints (" + std::to_string(authored) +
+            ") outnumber the scene's patrol points; it starts at one of those");
+        index = random().range(0, static_cast<int>(WayPoints.size()));
+    }
+}
+
+void SurvivalAI::on_frame() {
+    if (!MainCam) {
+        if (!said_no_camera_) log("SurvivalAI on " + object().path() + ": no object tagged MainCamera; no orders");
+        said_no_camera_ = true;
+        return;
+    }
+    const float d = distance(transform().position(), MainCam->transform().position());
+    PlayerDistance = d;
+    bool alarmed;
+    if (d > alarm_within && !GameManager::OneDeath)
+        alarmed = false;
+    else if (d < alarm_within || GameManager::OneDeath)
+        alarmed = true;
+    else
+        return;  // exactly 40 with no flag: no orders
+
+    SceneObject* point = patrol_point();
+    if (!point) return;
+    const float dt = clock().delta();
+    const float dw = distance(transform().position(), point->transform().position());
+    const float T = AnimTime;
+    if (dw > point_radius && T > timer_threshold) {
+        head_for(point->transform().position());
+        move(alarmed);
+        AnimTime += 0.5f * dt;
+    } else if (dw <= point_radius && T > timer_threshold) {
+        if (!alarmed) head_for(transform().position());  // alarmed: Idle1's stop holds it
+        AnimTime -= dt;
+        Idle1();
+    } else if (T < timer_threshold) {
+        AnimTime += 0.5f * dt;
+        index = random().range(0, static_cast<int>(WayPoints.size()));
+        move(alarmed);
+        if (SceneObject* next = patrol_point()) head_for(next->transform().position());
+    }
+}
+
+// ---- operations ----
+
+void SurvivalAI::BodyDeath() { die(false); }
+void SurvivalAI::HedDeath() { die(true); }
+
+void SurvivalAI::walk() {
+    if (Anim) Anim->play("Walk");
+    go(walk_speed);
+    quiet();
+}
+
+void SurvivalAI::Run() {
+    if (Anim) {
+        Anim->set_clip_speed("Run", run_clip_speed);
+        Anim->play("Run");
+    }
+    go(run_speed);
+    if (Audio) {
+        Audio->set_clip(RunSound);
+        if (!Audio->is_playing()) Audio->play();
+    }
+}
+
+void SurvivalAI::Idle1() {
+    if (Anim) Anim->play("Idle1");
+    halt();
+    quiet();
+}
+
+void SurvivalAI::Idle2() {
+    if (Anim) Anim->play("Idle2");
+    halt();
+    quiet();
+}
+
+// ---- helpers ----
+
+void SurvivalAI::die(bool head) {
+    // One death only, even if both zones are hit before the colliders go off.
+    if (dead_) return;
+    dead_ = true;
+
+    GameManager::OneDeath = true;
+    if (GameManager* hunt = GameManager::instance.get())
+        ++hunt->AnimalKilled;
+    else
+        log("SurvivalAI on " + object().path() + ": no GameManager; the kill is not counted");
+    if (head)
+        ++GameManager::HeadShots;
+    else
+        ++GameManager::BodyShots;
+
+    if (Anim) Anim->play("Death");
+
+    const Vec3 at = transform().position();
+    const Quat facing = MainCam ? MainCam->transform().rotation() : Quat::identity();
+    const std::string who = "SurvivalAI on " + object().path();
+    FloatingText::spawn(world(), ShotText, head ? "Head SHOT" : "BODY SHOT", head ? Color::red() : Color::yellow(), at,
+                        facing, who);
+    if (BloodFX) world().instantiate(*BloodFX, at, transform().rotation());
+    FloatingText::spawn(world(), ScoreText, head ? "+20" : "+10", head ? green : Color::white(), at, facing, who);
+
+    halt();
+    if (auto* body = object().get_component<RigidBody>()) body->kinematic = true;
+    if (Audio) Audio->play_once(DeathSound, 1);
+
+    set_enabled(false);
+    if (auto* body_zone = object().get_component<BoxCollider>()) body_zone->set_enabled(false);
+    if (HeadCollider) HeadCollider->set_enabled(false);
+    world().destroy(object(), removal_after_s);
+}
+
+void SurvivalAI::move(bool alarmed) {
+    if (alarmed)
+        Run();
+    else
+        walk();
+}
+
+SceneObject* SurvivalAI::patrol_point() {
+    SceneObject* point = index >= 0 && index < static_cast<int>(WayPoints.size()) ? WayPoints[index].get() : nullptr;
+    if (!point && !said_no_point_) {
+        said_no_point_ = true;
+        log("SurvivalAI on " + object().path() + ": patrol point " + std::to_string(index) + " of " +
+            std::to_string(WayPoints.size()) + " is missing; no patrol orders while it is");
+    }
+    return point;
+}
+
+void SurvivalAI::head_for(Vec3 target) {
+    if (agent) agent->set_destination(target);
+}
+
+void SurvivalAI::go(float speed) {
+    if (!agent) return;
+    agent->speed = speed;
+    agent->resume();
+}
+
+void SurvivalAI::halt() {
+    if (!agent) return;
+    agent->speed = 0;
+    agent->stop();
+}
+
+void SurvivalAI::quiet() {
+    if (!Audio) return;
+    Audio->set_clip(AudioClip{});
+    if (!Audio->is_playing()) Audio->play();
+}
+
+}  // namespace fh

@@ -1,0 +1,60 @@
+#include "game/wildlife/enemydetection.h"
+
+#include "engine/core/World.h"
+#include "engine/media/Camera.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "game/wildlife/AttackingAI.h"
+#include "game/wildlife/HuntLink.h"
+
+namespace fh {
+
+const TypeInfo& enemydetection::static_type() {
+    return define_type<enemydetection>("enemydetection", [](auto& t) {
+        t.template base<Script>();
+        t.field("tempdino", &enemydetection::tempdino);
+        t.field("fpsPlayer", &enemydetection::fpsPlayer);
+        t.field("range", &enemydetection::range);
+    });
+}
+
+void enemydetection::on_start() { log("ranges" + format_float(range)); }
+
+void enemydetection::on_frame() {
+    auto* physics = world().find_system<PhysicsSystem>();
+    Camera* camera = Camera::main(world());
+    if (!physics || !camera) {
+        bool& said = physics ? said_no_camera_ : said_no_physics_;
+        if (!said) log(std::string("enemydetection: no ") + (physics ? "main camera" : "physics system") +
+                       "; nothing is aimed at");
+        said = true;
+        return;
+    }
+
+    ray = camera->viewport_to_ray({0.5f, 0.5f});
+    hit = physics->raycast(ray, range);
+    if (!hit) {
+        if (tempdino) hide_bar();  // tempdino stays set
+        return;
+    }
+
+    SceneObject* candidate = nullptr;
+    if (hit->object->compare_tag("AttackBody"))
+        candidate = hit->object;
+    else if (hit->object->compare_tag("AttackHead"))
+        candidate = hit->object->parent();
+    if (!candidate) return;  // any other tag: nothing changes this frame
+
+    if (tempdino && tempdino.get() != candidate) hide_bar();
+    if (auto* dino = candidate->get_component<AttackingAI>()) {
+        tempdino = candidate;
+        dino->showcanvas(true);
+        HuntLink::tint_crosshair(fpsPlayer.get(), Color::red());
+    }
+}
+
+void enemydetection::hide_bar() {
+    if (auto* dino = tempdino->get_component<AttackingAI>()) dino->showcanvas(false);
+    HuntLink::tint_crosshair(fpsPlayer.get(), Color::white());
+}
+
+}  // namespace fh
