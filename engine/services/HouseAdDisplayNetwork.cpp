@@ -254,7 +254,8 @@ void HouseAdDisplayNetwork::before_frame(float unscaled_dt) {
         auto ad = it->lock();
         if (!ad) continue;
         if (ad->load_due(s.now)) due.push_back(ad);
-        *keep++ = std::move(*it);
+        if (keep != it) *keep = std::move(*it);  // a weak pointer moved onto itself ends empty
+        ++keep;
     }
     s.ads.erase(keep, s.ads.end());
     for (auto& ad : due) ad->run_load();
