@@ -84,15 +84,18 @@ Vec3 Movement::move_flat(Vec3 from, Vec3 move) const {
         std::optional<RaycastHit> wall;
         // Knee and chest height: low kerbs are steps, not walls.
         for (float h : {step_height + 0.05f, height * 0.6f}) {
-            auto hit = physics->raycast(from + Vec3{0, h, 0}, dir, len + radius, mask);
+            auto hit = physics->raycast(from + Vec3{0, h, 0}, dir, len + 2 * radius, mask);
             if (hit && hit->normal.y < min_ground_normal_y && (!wall || hit->distance < wall->distance)) wall = hit;
         }
         if (!wall) return from + move;
-        const float free = std::max(0.0f, wall->distance - radius);
-        from = from + dir * std::min(free, len);
+        // Keep radius from the wall's plane, however slanted the approach.
         Vec3 n{wall->normal.x, 0, wall->normal.z};
         n = n.normalized();
-        const Vec3 rest = dir * (len - std::min(free, len));
+        const float facing = -dot(dir, n);
+        const float travel =
+            facing > 1e-4f ? std::clamp((wall->distance * facing - radius) / facing, 0.0f, len) : len;
+        from = from + dir * travel;
+        const Vec3 rest = dir * (len - travel);
         move = rest - n * dot(rest, n);
     }
     return from;

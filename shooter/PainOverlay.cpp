@@ -24,7 +24,8 @@ void PainOverlay::fade_in(Color tint, const std::string& tex, float seconds) {
 void PainOverlay::on_frame() {
     if (!fading_) return;
     elapsed_ += clock().delta();
-    const float t = seconds_ > 0 ? std::min(1.0f, elapsed_ / seconds_) : 1.0f;
+    // Frame times add up to a hair under their sum.
+    const float t = elapsed_ + 1e-5 >= seconds_ ? 1.0f : static_cast<float>(elapsed_ / seconds_);
     color = tint_;
     color.a = tint_.a * (1 - t);
     show();

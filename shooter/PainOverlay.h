@@ -26,7 +26,8 @@ private:
     void show();
 
     Color tint_;
-    float seconds_ = 0, elapsed_ = 0;
+    float seconds_ = 0;
+    double elapsed_ = 0;  // s of game time
     bool fading_ = false;
 };
 

@@ -41,7 +41,8 @@ void ScreenFade::fade_out(Color to, float seconds) {
 void ScreenFade::on_frame() {
     if (mode_ == Mode::none) return;
     elapsed_ += clock().delta();
-    const float t = seconds_ > 0 ? std::min(1.0f, elapsed_ / seconds_) : 1.0f;
+    // Frame times add up to a hair under their sum.
+    const float t = elapsed_ + 1e-5 >= seconds_ ? 1.0f : static_cast<float>(elapsed_ / seconds_);
     color = target_;
     color.a = target_.a * (mode_ == Mode::in ? 1 - t : t);
     show();

@@ -40,7 +40,8 @@ private:
 
     Mode mode_ = Mode::none;
     Color target_;
-    float seconds_ = 0, elapsed_ = 0;
+    float seconds_ = 0;
+    double elapsed_ = 0;  // s of game time
     bool reached_full_ = false;
 };
 

@@ -178,19 +178,20 @@ void Weapon::fire_now() {
     play(fire_sound);
     if (auto* a = object().get_component<Animator>()) a->set_trigger("Fire");
     update_aim();
+    last_hit_.reset();
     if (is_melee())
         start_sequence("MeleeSwing", melee_swing());
     else if (projectile)
         launch_projectile();
     else
-        fire_hit_ray(*this);
+        last_hit_ = fire_hit_ray(*this);
 }
 
 Sequence Weapon::melee_swing() {
     melee_active = true;
     co_await wait_seconds(melee_swing_delay);
     update_aim();
-    fire_hit_ray(*this);
+    last_hit_ = fire_hit_ray(*this);
     melee_active = false;
 }
 

@@ -45,10 +45,12 @@
 //    "reload_length": 2, "can_zoom": true, "zoom_fov": 12, "fire_sound": "Shot:1.2"}
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Script.h"
 #include "engine/media/AudioClip.h"
+#include "shooter/ShooterHooks.h"
 
 namespace fh {
 
@@ -143,6 +145,8 @@ public:
 
     // Shots fired so far (a count for tools and tests).
     int shots_fired() const { return shots_fired_; }
+    // What the latest hit ray met; its pointers hold until the end of the frame.
+    const std::optional<ShotHit>& last_hit() const { return last_hit_; }
 
 private:
     void start_reload();
@@ -155,6 +159,7 @@ private:
     bool reloading_ = false;
     bool empty_clicked_ = false;  // the empty sound plays once a press
     int shots_fired_ = 0;
+    std::optional<ShotHit> last_hit_;
     Ref<PlayerInput> input_;
     Ref<Sights> sights_;
     Ref<WeaponSet> set_;

@@ -11,7 +11,7 @@
 // At start it runs the game's step ShooterHooks::weapon_set_start first, then arms
 // weapon number first_weapon (counting it as carried).
 //
-//   {"type": "WeaponSet", "weapons": ["~/Unarmed", "~/Rifle"], "first_weapon": 1,
+//   {"type": "WeaponSet", "weapons": ["/Player/.../Unarmed", "/Player/.../Rifle"], "first_weapon": 1,
 //    "max_carried": 2, "switch_seconds": 0.4}
 
 #include <vector>
