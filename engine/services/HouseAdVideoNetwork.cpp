@@ -90,6 +90,13 @@ void HouseAdVideoNetwork::show(const std::string& placement, ResultHandler on_re
 }
 
 const std::string& HouseAdVideoNetwork::game_id() const { return state_->game_id; }
+std::vector<std::string> HouseAdVideoNetwork::ready_placements() const {
+    std::vector<std::string> out;
+    for (auto& [name, p] : state_->placements)
+        if (p.ready) out.push_back(name);
+    return out;
+}
+
 void HouseAdVideoNetwork::set_fill(bool fill) { state_->fill = fill; }
 bool HouseAdVideoNetwork::fill() const { return state_->fill; }
 const HouseAdSettings& HouseAdVideoNetwork::settings() const { return state_->settings; }

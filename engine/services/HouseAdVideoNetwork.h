@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/services/HouseAdScreen.h"
@@ -31,6 +32,8 @@ public:
     void show(const std::string& placement, ResultHandler on_result) override;
 
     const std::string& game_id() const;
+    // Placements ready to show, by name.
+    std::vector<std::string> ready_placements() const;
     // While off, loads find nothing (and say so in the log).
     void set_fill(bool fill);
     bool fill() const;
