@@ -8,11 +8,17 @@ namespace {
 
 bool is_space(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; }
 
+std::string_view trimmed(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && is_space(s[b])) ++b;
+    while (e > b && is_space(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
 // A decimal 32-bit integer with white space around it (a CR left by CR-LF is white space).
-bool parse_int(std::string_view field, int& out) {
+bool parse_int(std::string_view text, int& out) {
+    std::string_view field = trimmed(text);
     size_t b = 0, e = field.size();
-    while (b < e && is_space(field[b])) ++b;
-    while (e > b && is_space(field[e - 1])) --e;
     if (b < e && field[b] == '+') {
         ++b;
         if (b < e && field[b] == '-') return false;
@@ -56,8 +62,8 @@ std::vector<std::string> GunCatalogue::split_lines(std::string_view text) {
 std::string GunCatalogue::parse(const std::vector<std::string>& lines) {
     values_.clear();
     if (static_cast<int>(lines.size()) < line_count)
-        return "has " + std::to_string(lines.size()) + " lines, " + std::to_string(line_count) + " needed: " +
-               line_label(static_cast<int>(lines.size())) + " is missing";
+        return "has " + std::to_string(lines.size()) + (lines.size() == 1 ? " line, " : " lines, ") +
+               std::to_string(line_count) + " needed: " + line_label(static_cast<int>(lines.size())) + " is missing";
     std::vector<std::vector<int>> values(line_count);
     for (int i = 0; i < line_count; ++i) {
         std::string_view line = lines[i];
@@ -65,12 +71,13 @@ std::string GunCatalogue::parse(const std::vector<std::string>& lines) {
         int field = 0;
         for (;; ++field) {
             size_t end = line.find(',', start);
-            std::string_view text = line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+            std::string_view text =
+                line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
             int v = 0;
             if (!parse_int(text, v)) {
-                std::string shown;
-                for (char ch : text) shown += ch == '\r' ? std::string("\\r") : std::string(1, ch);
-                return line_label(i) + ", " + field_label(field) + ": \"" + shown + "\" is not an integer";
+                std::string_view shown = trimmed(text);
+                if (shown.empty()) return line_label(i) + ", " + field_label(field) + " is empty";
+                return line_label(i) + ", " + field_label(field) + ": \"" + std::string(shown) + "\" is not an integer";
             }
             values[i].push_back(v);
             if (end == std::string_view::npos) break;

@@ -10,8 +10,14 @@ namespace fh {
 
 class GunKeys {
 public:
-    enum class Family { LockedGun, GunUpgradePrice, UpgradeDamageValue, UpgradeRangeValue, UpgradeForceValue,
-                        UpgradeFirerateValue };
+    enum class Family {
+        LockedGun,
+        GunUpgradePrice,
+        UpgradeDamageValue,
+        UpgradeRangeValue,
+        UpgradeForceValue,
+        UpgradeFirerateValue
+    };
     static constexpr int family_count = 6;
     static constexpr int gun_count = 12;
 

@@ -118,8 +118,8 @@ namespace {
 
 using Family = GunKeys::Family;
 constexpr int gun_count = GunCatalogue::gun_count;
-constexpr int force_cap = 4;        // the last force level; the upgrade control gives way there
-constexpr int price_step = 350;     // each paid upgrade step raises the next one's price
+constexpr int force_cap = 4;     // the last force level; the upgrade control gives way there
+constexpr int price_step = 350;  // each paid upgrade step raises the next one's price
 constexpr int first_run_cash = 500;
 const char* const progress_keys[] = {"MountainEnvLevel", "ForestEnvLevel", "IslandEnvLevel"};
 const char* const hunt_scenes[] = {"Mountain", "Jungle", "Island"};
@@ -184,8 +184,7 @@ void HandelTextFile::on_start() {
             FncChangeSprite(Fb.object());
             show(ForestCircle, true);
             break;
-        default:
-            break;
+        default: break;
     }
 
     // 2. The shop's frame step overwrites this every frame.
@@ -195,32 +194,16 @@ void HandelTextFile::on_start() {
     if (p.get_int("once") == 0) {
         p.set_int("Cash", p.get_int("Cash") + first_run_cash);
         p.set_int("EquipIndex", 0);
-        std::string scratch;
-        for (int gun : {0, 4, 8}) p.set_int(GunKeys::key(Family::LockedGun, gun, scratch), 1);
+        std::string key;
+        for (int gun : {0, 4, 8}) p.set_int(GunKeys::key(Family::LockedGun, gun, key), 1);
         p.set_int("once", 1);
     }
 
-    // 4. The open category shows the equipped gun's model (given as a gun index).
-    int e = equipped();
-    if (NewGunSelection* guns = NewGunSelection::instance.get()) {
-        guns->SniperSelect(e);
-        guns->AssualtsGunSelect(e);
-        guns->ShotGunSelect(e);
-    } else {
-        if (first_warning("no gun display")) warn("no NewGunSelection in the scene: gun models are not shown");
-    }
-
-    // 5.
-    GunDataUpgrade();
-    UpgradeValuesUpgrade();
-    LevelTextShow();
-    showscore();
-    GunUnlocker();
-    GunImage();
-
-    // 6. Per-gun defaults, only where a key is missing: the first-run grants survive.
+    // 4. Per-gun defaults, only where a key is missing: the first-run grants survive.
+    // They come before the read-outs below, so a first run shows the upgrade price it
+    // will charge (200), not the 0 an absent key reads.
     static constexpr std::pair<Family, int> defaults[] = {
-        {Family::LockedGun, 0},         {Family::GunUpgradePrice, 200},  {Family::UpgradeDamageValue, 0},
+        {Family::LockedGun, 0},         {Family::GunUpgradePrice, 200}, {Family::UpgradeDamageValue, 0},
         {Family::UpgradeRangeValue, 0}, {Family::UpgradeForceValue, 0}, {Family::UpgradeFirerateValue, 0}};
     std::string scratch;
     for (int gun = 0; gun < gun_count; ++gun)
@@ -228,6 +211,24 @@ void HandelTextFile::on_start() {
             std::string_view key = GunKeys::key(family, gun, scratch);
             if (!p.has_key(key)) p.set_int(key, value);
         }
+
+    // 5. The open category shows the equipped gun's model (given as a gun index).
+    int e = equipped();
+    if (NewGunSelection* guns = NewGunSelection::instance.get()) {
+        guns->SniperSelect(e);
+        guns->AssualtsGunSelect(e);
+        guns->ShotGunSelect(e);
+    } else if (first_warning("no gun display")) {
+        warn("no NewGunSelection in the scene: gun models are not shown");
+    }
+
+    // 6. The read-outs.
+    GunDataUpgrade();
+    UpgradeValuesUpgrade();
+    LevelTextShow();
+    showscore();
+    GunUnlocker();
+    GunImage();
 }
 
 void HandelTextFile::on_frame() {
@@ -242,8 +243,7 @@ void HandelTextFile::on_frame() {
 void HandelTextFile::GunDataUpgrade() {
     int e = equipped();
     if (e < 0 || e >= gun_count) {
-        warn("\"EquipIndex\" " + std::to_string(e) +
-                                              " is no gun (0-11): the equipped gun's values are not read");
+        warn("\"EquipIndex\" " + std::to_string(e) + " is no gun (0-11): the equipped gun's values are not read");
         return;
     }
     int damage = 0, force = 0, range = 0;
@@ -259,7 +259,8 @@ void HandelTextFile::GunDataUpgrade() {
 
 void HandelTextFile::GunDataUpgradeshow(int Gunindex) {
     if (Gunindex < 0 || Gunindex >= gun_count) {
-        if (first_warning("GunDataUpgradeshow range")) warn("GunDataUpgradeshow: gun " + std::to_string(Gunindex) + " is no gun (0-11): bars left as they are");
+        if (first_warning("GunDataUpgradeshow range"))
+            warn("GunDataUpgradeshow: gun " + std::to_string(Gunindex) + " is no gun (0-11): bars left as they are");
         return;
     }
     int damage = 0, force = 0, range = 0;
@@ -398,9 +399,12 @@ void HandelTextFile::AssaultShowBydefalt() { first_view(4, b, "assault"); }
 void HandelTextFile::ShotGunByDefalt() { first_view(8, c, "shotgun"); }
 
 void HandelTextFile::AllGunNew(std::string Gun) {
-    if (Gun == "a") a = 1;
-    else if (Gun == "b") b = 1;
-    else if (Gun == "c") c = 1;
+    if (Gun == "a")
+        a = 1;
+    else if (Gun == "b")
+        b = 1;
+    else if (Gun == "c")
+        c = 1;
 }
 
 void HandelTextFile::Gunindexforupgrade(int Gunindex) {
@@ -569,10 +573,10 @@ bool HandelTextFile::read_stats(int gun, int& damage, int& force, int& range) {
         std::string_view key = GunKeys::key(s.family, gun, scratch);
         int level = prefs().get_int(key);
         if (!catalogue_.value(gun, s.table, level, *s.out)) {
-            if (first_warning(key)) warn("\"" + std::string(key) + "\" is " + std::to_string(level) + ", but the catalogue's " +
-                               GunCatalogue::table_name(s.table) + " line of gun " + std::to_string(gun) +
-                               " has levels 0-" + std::to_string(catalogue_.levels(gun, s.table) - 1) +
-                               ": the gun's stats are not read");
+            if (first_warning(key))
+                warn("\"" + std::string(key) + "\" is " + std::to_string(level) + ", but the catalogue's " +
+                     GunCatalogue::table_name(s.table) + " line of gun " + std::to_string(gun) + " has levels 0-" +
+                     std::to_string(catalogue_.levels(gun, s.table) - 1) + ": the gun's stats are not read");
             return false;
         }
     }
@@ -615,8 +619,8 @@ void HandelTextFile::first_view(int base, int flag, const char* category) {
     bool outside = e < base || e > base + 3;
     int model = outside ? 0 : e - base;
     if (model >= static_cast<int>(models.size())) {
-        log(object().path() + ": HandelTextFile: the " + category + " category has no model " +
-            std::to_string(model) + " to show");
+        log(object().path() + ": HandelTextFile: the " + category + " category has no model " + std::to_string(model) +
+            " to show");
         return;
     }
     show(models[model], true);
@@ -642,8 +646,9 @@ bool HandelTextFile::displayed_gun(int& v) {
     }
     v = guns->CurrentActiveGun;
     if (v < 0 || v >= gun_count) {
-        if (first_warning("displayed range")) warn("the gun on display, " + std::to_string(v) +
-                                         ", is no gun (0-11): the shop controls are left as they are");
+        if (first_warning("displayed range"))
+            warn("the gun on display, " + std::to_string(v) +
+                 ", is no gun (0-11): the shop controls are left as they are");
         return false;
     }
     return true;
@@ -651,8 +656,9 @@ bool HandelTextFile::displayed_gun(int& v) {
 
 bool HandelTextFile::gun_price(int gun, int& price) {
     if (gun < 0 || gun >= static_cast<int>(GunPrice.size())) {
-        if (first_warning("price range")) warn("GunPrice has no price for gun " + std::to_string(gun) + " (" +
-                                     std::to_string(GunPrice.size()) + " prices)");
+        if (first_warning("price range"))
+            warn("GunPrice has no price for gun " + std::to_string(gun) + " (" + std::to_string(GunPrice.size()) +
+                 " prices)");
         return false;
     }
     price = GunPrice[gun];

@@ -27,21 +27,21 @@ class HandelTextFile : public Script {
     FH_COMPONENT(HandelTextFile)
 public:
     // Catalogue and upgrades.
-    TextFileRef GunUpgradeData;             // the catalogue text, a file of the content folder
-    std::vector<std::string> linesInFile;   // the catalogue's lines, split at creation
-    Ref<Slider> GunDamgeValue;              // stat bars; their ranges are authored
+    TextFileRef GunUpgradeData;            // the catalogue text, a file of the content folder
+    std::vector<std::string> linesInFile;  // the catalogue's lines, split at creation
+    Ref<Slider> GunDamgeValue;             // stat bars; their ranges are authored
     Ref<Slider> GunForceValue;
     Ref<Slider> GunRangeValue;
-    int Damage = 0;                         // stats last read for the bars
+    int Damage = 0;  // stats last read for the bars
     int Force = 0;
     int Range = 0;
-    ObjectRef NosufficentCoin;              // popup: the coins do not suffice
-    Ref<Text> GunsUpgradePriceTect;         // the equipped gun's upgrade price
-    ObjectRef upgradebutton;                // the upgrade control
-    ObjectRef MaxUpgradeButton;             // shown in its place at force level 4
-    Ref<Text> CoinsText;                    // "Cash"
+    ObjectRef NosufficentCoin;       // popup: the coins do not suffice
+    Ref<Text> GunsUpgradePriceTect;  // the equipped gun's upgrade price
+    ObjectRef upgradebutton;         // the upgrade control
+    ObjectRef MaxUpgradeButton;      // shown in its place at force level 4
+    Ref<Text> CoinsText;             // "Cash"
     std::vector<int> GunPrice{0, 1300, 1800, 2000, 0, 1000, 1800, 2500, 0, 1200, 1800, 2000};  // by gun index
-    bool isDeleteAll = false;               // designer switch: erase the store at creation
+    bool isDeleteAll = false;  // designer switch: erase the store at creation
 
     static Ref<HandelTextFile> instance;  // the loaded menu's controller
     static int FGunDamage;                // the equipped gun's values, carried into the hunt
@@ -58,7 +58,7 @@ public:
     ObjectRef AssaultImage;
     ObjectRef ShotGunImage;
     RequireGun requireGun = RequireGun::Sniper;  // the equipped gun's category, by EquipedGunEnum
-    int a = 0;  // first view of the sniper, assault and shotgun categories done
+    int a = 0;                                   // first view of the sniper, assault and shotgun categories done
     int b = 0;
     int c = 0;
 

@@ -13,7 +13,7 @@ class NewGunSelection : public Script {
 public:
     static Ref<NewGunSelection> instance;  // set at creation
 
-    std::vector<ObjectRef> Sniper;    // gun models of each category, four each, in gun-index order
+    std::vector<ObjectRef> Sniper;  // gun models of each category, four each, in gun-index order
     std::vector<ObjectRef> Assualts;
     std::vector<ObjectRef> SG;
     std::vector<ObjectRef> AllWeapons;  // rebuilt at start from the three
