@@ -11,14 +11,17 @@
 #include "engine/media/AudioSource.h"
 #include "engine/media/AudioSystem.h"
 #include "engine/media/ColourCorrection.h"
+#include "engine/services/AddressOpener.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
 #include "game/hunt/LevelHandler.h"
 #include "game/hunt/LevelManager.h"
 #include "game/hunt/LevelOrganizer.h"
+#include "shooter/WeaponSet.h"
 
 namespace fh {
 
@@ -36,8 +39,6 @@ namespace {
 constexpr float end_wait_s = 3;        // from the end condition to its panel
 constexpr float end_sound_volume = 0.7f;
 constexpr int last_stage = 8;          // stage numbers never rise above it
-constexpr int admob_interstitial = 0;  // the ad manager's network choices
-constexpr int video_or_admob_interstitial = 2;
 
 // "a<sep>b" into a text, reusing its buffer: the HUD texts are written every frame.
 void show_pair(Text* text, long long a, std::string_view sep, long long b) {
@@ -208,8 +209,9 @@ void GameManager::on_start() {
 }
 
 void GameManager::on_frame() {
-    if (auto weapon = first_weapon_.read(PlayerWeapons, "firstWeapon"); weapon && *weapon >= 1 && *weapon <= 4)
-        show_active(runbuttonoff.get(), false);  // no running with a sniper gun
+    if (WeaponSet* weapons = PlayerWeapons ? PlayerWeapons->get_component<WeaponSet>() : nullptr)
+        if (weapons->first_weapon >= 1 && weapons->first_weapon <= 4)  // the sniper guns: no running
+            show_active(runbuttonoff.get(), false);
 
     if (GamePanel && GamePanel->active_in_hierarchy()) {
         TimerF();
@@ -355,7 +357,7 @@ void GameManager::GamePanelSelect(std::string Panel) {
         if (PauseObjectiveShow && LevelOrganizer::instance)
             PauseObjectiveShow->text = LevelOrganizer::instance->Active_LevelObjective;
         ShowPanels(false, true, false, false, false, false);
-        ShowInterstitial(video_or_admob_interstitial);
+        ShowInterstitial(InterstitialAdnetwork::VideoNetworkVideoOrAdmobInterstitial);
     } else if (Panel == "CompletePanel") {
         if (togel) {
             if (Audio) Audio->play_once(LevelCompleteSound, end_sound_volume);
@@ -396,7 +398,7 @@ void GameManager::Restart() {
 void GameManager::Menu() {
     GamePanelSelect("LoadingPanel");
     if (Audio) Audio->play_once(ButtonPress);
-    ShowInterstitial(admob_interstitial);
+    ShowInterstitial(InterstitialAdnetwork::AdmobInterstitial);
     start_sequence("LevelLoad", LevelLoad("Menu"));
 }
 
@@ -405,13 +407,13 @@ void GameManager::Next() {
     if (Audio) Audio->play_once(ButtonPress);
     LvlSellectionCheck = true;
     UnlockNextLevel();
-    ShowInterstitial(video_or_admob_interstitial);
+    ShowInterstitial(InterstitialAdnetwork::VideoNetworkVideoOrAdmobInterstitial);
     start_sequence("LevelLoad", LevelLoad("Menu"));
 }
 
 void GameManager::Rate() {
     if (Audio) Audio->play_once(ButtonPress);
-    // This control's web address is empty, and an empty address opens nothing.
+    if (auto* opener = world().find_system<AddressOpener>()) opener->open("");  // this control's address is empty
     prefs().set_int("rateus", 1);
 }
 
@@ -419,9 +421,9 @@ void GameManager::sound() {
     if (buttonsound) buttonsound->play_once(ButtonPress);
 }
 
-void GameManager::Admob() { ShowInterstitial(admob_interstitial); }
+void GameManager::Admob() { ShowInterstitial(InterstitialAdnetwork::AdmobInterstitial); }
 
-void GameManager::AdmobVideoNetwork() { ShowInterstitial(video_or_admob_interstitial); }
+void GameManager::AdmobVideoNetwork() { ShowInterstitial(InterstitialAdnetwork::VideoNetworkVideoOrAdmobInterstitial); }
 
 void GameManager::InfardButtonFnc() {
     const bool was_on = InfraredOn;
@@ -606,23 +608,15 @@ void GameManager::ShowShots(Text* head, Text* body, Text* lung) {
     show_pair(lung, LungShot, "/", targets->LungShotKill);
 }
 
-void GameManager::ShowInterstitial(int network) {
-    // The ad manager is another subsystem's: reached by its type and operation names.
-    Component* manager = nullptr;
-    if (const TypeInfo* ads = TypeRegistry::global().find("AdsManager")) {
-        if (const StaticInfo* published = ads->find_static("Instance"))
-            if (SceneObject* o = published->get().as_object()) manager = o->get_component(*ads);
-        if (!manager) manager = world().find_component(*ads);
-    }
-    const OpInfo* show = manager ? manager->type_info().find_op("ShowInterstitialAd") : nullptr;
-    if (!show) {
+void GameManager::ShowInterstitial(InterstitialAdnetwork network) {
+    if (!AdsManager::Instance) {
         if (!said_no_ads_) {
             said_no_ads_ = true;
             log("GameManager: no AdsManager; interstitials are skipped");
         }
         return;
     }
-    show->call(*manager, Value(network));
+    AdsManager::Instance->ShowInterstitialAd(network);
 }
 
 AudioSystem* GameManager::Listener() {

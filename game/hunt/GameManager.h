@@ -8,8 +8,8 @@
 // later end condition (the countdown running out, the player dying, a kill trigger, the
 // kill target reached again) starts no other panel and pays nothing more.
 //
-// The player, the dinosaurs and the ad manager belong to other subsystems that build on
-// this one; they are reached by field and operation name, so a scene without them runs.
+// The player and the dinosaurs belong to subsystems that build on this one: they are
+// reached by field and operation name, and a scene without them runs.
 
 #include <optional>
 #include <string>
@@ -19,6 +19,7 @@
 
 namespace fh {
 
+enum class InterstitialAdnetwork;
 class AudioSource;
 class AudioSystem;
 class CanvasGroup;
@@ -84,7 +85,7 @@ public:
     ObjectRef GameOverPanel;
     ObjectRef LoadingPanel;
     ObjectRef Lookpad;  // the touch look area
-    // The weapon list (its "firstWeapon" is read by name), the ragdoll and where it appears.
+    // The weapon list, the ragdoll and where it appears.
     ObjectRef PlayerWeapons;
     TemplateRef PlayerRagdol;
     ObjectRef RagdolSpawnPoint;
@@ -161,13 +162,12 @@ private:
     void ShowPanels(bool game, bool pause, bool complete, bool over, bool loading, std::optional<bool> lookpad);
     void ShowKills(Text* text);
     void ShowShots(Text* head, Text* body, Text* lung);
-    void ShowInterstitial(int network);
+    void ShowInterstitial(InterstitialAdnetwork network);
     AudioSystem* Listener();
     void StartGameOver();
     void StartComplete();
 
     NamedField hit_points_;
-    NamedField first_weapon_;
     bool said_no_stage_ = false;
     bool said_no_listener_ = false;
     bool said_no_ads_ = false;
