@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/ads/AdsTypes.h"
+#include "game/hunt/HuntTypes.h"
 #include "shooter/ShooterTypes.h"
 
 namespace fh {
@@ -18,6 +19,7 @@ void register_all_types() {
     register_nav_types();
     register_ads_types();
     register_shooter_types();
+    register_hunt_types();
 }
 
 }  // namespace fh
