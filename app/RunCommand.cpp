@@ -6,7 +6,9 @@
 
 #include "app/Console.h"
 #include "app/Session.h"
+#include "app/commands/AdsCommands.h"
 #include "app/commands/InputCommands.h"
+#include "app/commands/ShooterCommands.h"
 #include "app/commands/PhysicsCommands.h"
 #include "app/commands/UiCommands.h"
 #include "engine/core/Log.h"
@@ -49,6 +51,8 @@ void add_run_command(CLI::App& root, int& exit_code) {
         add_ui_commands(console);
         add_input_commands(console, session.input());
         add_physics_commands(console, session.physics());
+        add_shooter_commands(console);
+        add_ads_commands(console, session);
         if (!session.world().load_scene_now(opt->scene)) {
             exit_code = 1;
             return;
