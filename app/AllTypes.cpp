@@ -7,6 +7,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/ads/AdsTypes.h"
 #include "game/hunt/HuntTypes.h"
+#include "game/wildlife/WildlifeTypes.h"
 #include "shooter/ShooterTypes.h"
 
 namespace fh {
@@ -20,6 +21,7 @@ void register_all_types() {
     register_ads_types();
     register_shooter_types();
     register_hunt_types();
+    register_wildlife_types();
 }
 
 }  // namespace fh

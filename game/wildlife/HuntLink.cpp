@@ -8,19 +8,13 @@
 #include "engine/ui/Text3D.h"
 #include "game/hunt/GameManager.h"
 #include "game/hunt/SetActiveFalse.h"
+#include "game/player/FPSPlayer.h"
 
 namespace fh {
 
 namespace {
 constexpr float banner_countdown = 8;  // SetActiveFalse steps of 0.2 a frame
-
-// The first component on the object whose type has the named operation.
-Component* with_op(SceneObject& o, std::string_view op) {
-    for (const auto& c : o.components())
-        if (c->type_info().find_op(op)) return c.get();
-    return nullptr;
 }
-}  // namespace
 
 void HuntLink::show_banner(SceneObject* banner, const char* text) {
     if (!banner) {
@@ -45,21 +39,11 @@ void HuntLink::show_banner(SceneObject* banner, const char* text) {
 void HuntLink::hurt_player(GameManager& hunt, float damage) {
     if (!hunt.HealthSlider || hunt.HealthSlider->value() <= 0) return;
     SceneObject* player = hunt._FPSPlayer.get();
-    if (!player) return;
-    // The player takes ApplyDamage by name: (damage, no attacker, not melee).
-    if (Component* c = with_op(*player, "ApplyDamage"))
-        c->type_info().find_op("ApplyDamage")->call(*c, Value(damage));
+    if (auto* vitals = player ? player->get_component<FPSPlayer>() : nullptr) vitals->ApplyDamage(damage, nullptr, false);
 }
 
-void HuntLink::tint_crosshair(SceneObject* player, Color colour) {
-    if (!player) return;
-    for (const auto& c : player->components()) {
-        const FieldInfo* f = c->type_info().find_field("CrosshairGuiTexture");
-        if (!f) continue;
-        SceneObject* element = f->get(*c).as_object();
-        if (auto* tex = element ? element->get_component<ScreenTexture>() : nullptr) tex->color = colour;
-        return;
-    }
+void HuntLink::tint_crosshair(FPSPlayer* player, Color colour) {
+    if (player && player->CrosshairGuiTexture) player->CrosshairGuiTexture->color = colour;
 }
 
 }  // namespace fh

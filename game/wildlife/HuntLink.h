@@ -6,6 +6,7 @@
 
 namespace fh {
 
+class FPSPlayer;
 class GameManager;
 class SceneObject;
 
@@ -18,7 +19,7 @@ public:
     // the controller's health bar is above 0.
     static void hurt_player(GameManager& hunt, float damage);
     // The player's crosshair picture takes the colour.
-    static void tint_crosshair(SceneObject* player, Color colour);
+    static void tint_crosshair(FPSPlayer* player, Color colour);
 };
 
 }  // namespace fh

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/media/Camera.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "game/player/FPSPlayer.h"
 #include "game/wildlife/AttackingAI.h"
 #include "game/wildlife/HuntLink.h"
 

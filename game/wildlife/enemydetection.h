@@ -9,13 +9,15 @@
 
 namespace fh {
 
+class FPSPlayer;
+
 class enemydetection : public Script {
     FH_COMPONENT(enemydetection)
 public:
     Ray ray;                         // the aiming ray of this frame
     std::optional<RaycastHit> hit;   // what it met, this frame only
     ObjectRef tempdino;              // the dinosaur whose bar is shown; empty at start
-    ObjectRef fpsPlayer;             // the player, whose crosshair is tinted
+    Ref<FPSPlayer> fpsPlayer;        // the player, whose crosshair is tinted
     float range = 100;               // m, length of the aiming ray
 
     void on_start() override;
