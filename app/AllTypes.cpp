@@ -6,6 +6,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/ads/AdsTypes.h"
+#include "game/armory/ArmoryTypes.h"
+#include "game/frontend/FrontendTypes.h"
 #include "game/hunt/HuntTypes.h"
 #include "game/wildlife/WildlifeTypes.h"
 #include "shooter/ShooterTypes.h"
@@ -21,6 +23,8 @@ void register_all_types() {
     register_ads_types();
     register_shooter_types();
     register_hunt_types();
+    register_armory_types();
+    register_frontend_types();
     register_wildlife_types();
 }
 
