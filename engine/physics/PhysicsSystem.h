@@ -4,6 +4,9 @@
 // where their objects are, simulates, moves the objects of dynamic bodies, then tells
 // the scripts on both objects of every contact that began or ended.
 //
+// Rays see colliders where the last physics step put them (objects moved since are
+// taken up by the next step).
+//
 // Scripts reach it through the scene set:
 //   auto* physics = world().find_system<fh::PhysicsSystem>();
 //   if (auto hit = physics->raycast(from, dir, 100, fh::layer_bit(8))) hit->object->...
@@ -12,6 +15,9 @@
 // every frame until one is, or given by serve_taps), each pointer-down casts a ray from
 // the main camera through that point, and the scripts on the hit collider's object get
 // on_tap(). Taps hit triggers too.
+//
+// A dynamic rigid body is one collider (the first on its object); colliders below it
+// follow it as kinematic parts and should not overlap that collider, or they push it.
 //
 // Contacts: enter and exit once per pair. A collider that leaves (disabled, deactivated,
 // destroyed) ends its contacts at once: the survivor's scripts get the exit while the

@@ -234,3 +234,27 @@ TEST_F(ScenePhysicsTest, BadShapesStayOutWithALogLine) {
     EXPECT_TRUE(flat.in_world());
     EXPECT_EQ(first_hit(physics), "Flat");
 }
+
+// A foot trigger below a kinematic body moves with it and touches the static ground,
+// which a static collider never does.
+TEST_F(ScenePhysicsTest, CollidersBelowARigidBodyMoveWithItAsParts) {
+    floor();
+    SceneObject& beast = object("Beast", {0, 3, 0});
+    beast.add_component<RigidBody>().kinematic = true;
+    SceneObject& foot = world.create_object("Foot", &beast);
+    foot.transform().set_local_position({0, -1, 0});
+    auto& trigger = foot.add_component<SphereCollider>();
+    trigger.trigger = true;
+    trigger.radius = 0.3f;
+    ContactLog& foot_log = log_of(foot);
+    EXPECT_EQ(trigger.attached_rigid_body(), beast.get_component<RigidBody>());
+
+    run(0.1f);
+    EXPECT_TRUE(foot_log.events.empty());
+    beast.transform().set_position({2, 1.1f, 0});  // the foot sinks into the ground
+    run(0.1f);
+    EXPECT_EQ(foot_log.events, std::vector<std::string>{"trigger_enter Floor"});
+    auto hit = physics.raycast({2, 5, 0}, {0, -1, 0}, 10, all_layers, true);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &foot);
+}
