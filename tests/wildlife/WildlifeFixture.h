@@ -90,7 +90,7 @@ struct WildlifeTest : testing::Test {
              "AnimalCam": "~/Cam", "DeathSound": "Howl:2", "AttackSound": "Snarl:1", "IdleSound": "Pant:2",
              "WayPoints": ["/Points/A"]}],
           "children": [
-            {"name": "Head", "tag": "AttackHeadBeast", "position": [0, 0.5, 1.2],
+            {"name": "Head", "tag": "AttackHeadBeast", "position": [0, 0.5, 1.4],
              "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]},
             {"name": "Cam", "components": [{"type": "Camera", "enabled": false}]}]})");
         lib.add_template_text("Deer", R"({"name": "Deer", "tag": "Body", "components": [
@@ -101,9 +101,9 @@ struct WildlifeTest : testing::Test {
             {"type": "AudioSource"},
             {"type": "SurvivalAI", "agent": "~", "Anim": "~", "Audio": "~", "HeadCollider": "~/Head",
              "BloodFX": "Blood", "ShotText": "Popup", "ScoreText": "Popup", "DeathSound": "Bleat:1",
-             "RunSound": "Hooves:1", "WayPoints": ["/Points/A"]}],
+             "RunSound": "Hooves:1"}],
           "children": [
-            {"name": "Head", "tag": "Head", "position": [0, 0.5, 1.2],
+            {"name": "Head", "tag": "Head", "position": [0, 0.5, 1.4],
              "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]}]})");
         lib.add_template_text("Cow", R"({"name": "Cow", "tag": "OtherAnimal", "components": [
             {"type": "BoxCollider", "size": [1, 1, 2]},
@@ -112,7 +112,7 @@ struct WildlifeTest : testing::Test {
             {"type": "ClipPlayer", "clips": ["Walk:1:loop", "Run:1:loop", "Idle1:1:loop", "Idle2:1:loop", "Death:2"]},
             {"type": "AudioSource"},
             {"type": "OtherAnimalAI", "agent": "~", "Anim": "~", "Audio": "~", "BloodFX": "Blood",
-             "ShotText": "Popup", "ScoreText": "Popup", "DeathSound": "Moo:1", "WayPoints": ["/Points/A"]}]})");
+             "ShotText": "Popup", "ScoreText": "Popup", "DeathSound": "Moo:1"}]})");
     }
 
     // The dinosaur: body box tagged "AttackBody" on the root, a head two levels down, a
@@ -236,7 +236,8 @@ struct WildlifeTest : testing::Test {
         return d ? *d : Vec3{-1, -1, -1};
     }
 
-    // A shot through the framework's hit test, from `from` along `dir`, with the weapon's damage.
+    // A shot through the framework's hit test, from `from` along `dir`, with the weapon's
+    // damage; it pushes nothing.
     void shoot(Vec3 from, Vec3 dir, int damage = 40) {
         gun().damage = damage;
         gun().shot_origin = from;
@@ -249,6 +250,7 @@ struct WildlifeTest : testing::Test {
             o.set_active(false);  // the shot is fired by hand: no frame work of its own
             gun_ = &o.add_component<Weapon>();
             gun_->range = 1000;
+            gun_->force = 0;  // animals stay where the test put them
         }
         return *gun_;
     }
