@@ -159,6 +159,16 @@ TEST_F(Shop, FirstViewShowsTheEquippedModelOrTheCategoryStarter) {
     EXPECT_EQ(armory().a + armory().c, 0);
     armory().AssaultShowBydefalt();  // already viewed: only the price
     for (const char* m : {"A0", "A1", "A2", "A3"}) EXPECT_FALSE(shown(std::string("/Guns/") + m)) << m;
+
+    // A picked gun index outside the price list shows no price; the first view goes on.
+    store.set_int("CurrentGunIndex", 40);
+    at<Text>("/Canvas/GunPrice").text = "-";
+    at("/Guns/S1").set_active(false);
+    armory().a = 0;
+    armory().SniperShowBydefalt();
+    EXPECT_EQ(text_of("/Canvas/GunPrice"), "-");
+    EXPECT_TRUE(log.contains("GunPrice has no price for gun 40 (12 prices)"));
+    EXPECT_TRUE(shown("/Guns/S1"));
 }
 
 TEST_F(Shop, CategoryIconAndCategoryFollowTheEquippedGun) {
