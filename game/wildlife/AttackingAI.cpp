@@ -89,7 +89,7 @@ void AttackingAI::on_start() {
     starthealth = health;
     anim = object().get_component<Animator>();
     AnimTime = random().range(10.0f, 20.0f);
-    GameManager::OneDeath = false;
+    HuntLink::clear_one_death_at_start();
     index = random().range(0, static_cast<int>(WayPoints.size()));
     if (WayPoints.empty()) {
         said_no_points_ = true;

@@ -69,7 +69,7 @@ const TypeInfo& AttackingBeastAI::static_type() {
 void AttackingBeastAI::on_start() {
     MainCam = world().find_by_tag("MainCamera");
     AnimTime = random().range(10.0f, 20.0f);
-    GameManager::OneDeath = false;
+    HuntLink::clear_one_death_at_start();
     index = random().range(0, static_cast<int>(WayPoints.size()));
     anim = object().get_component<Animator>();
 }

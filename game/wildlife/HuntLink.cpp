@@ -16,6 +16,12 @@ namespace {
 constexpr float banner_countdown = 8;  // SetActiveFalse steps of 0.2 a frame
 }
 
+void HuntLink::clear_one_death_at_start() {
+    const GameManager* hunt = GameManager::instance.get();
+    if (hunt && (hunt->AnimalKilled > 0 || hunt->ShowTotalAnimalKill > 0)) return;
+    GameManager::OneDeath = false;
+}
+
 void HuntLink::show_banner(SceneObject* banner, const char* text) {
     if (!banner) {
         log_line(std::string("hit banner for \"") + text + "\" is not set on the GameManager");

@@ -1,6 +1,7 @@
 #pragma once
 // What the animals touch of the hunt's other scripts beyond the controller's counters:
-// the hit banners, the player's damage and the crosshair's tint.
+// the shared kill flag at start, the hit banners, the player's damage and the
+// crosshair's tint.
 
 #include "engine/core/Math.h"
 
@@ -12,6 +13,10 @@ class SceneObject;
 
 class HuntLink {
 public:
+    // An animal starting clears the shared kill flag OneDeath, unless the running hunt
+    // has already counted a kill: an animal revealed mid-hunt (the second wave) must not
+    // calm the others down.
+    static void clear_one_death_at_start();
     // A hit banner of the hunt controller: its self-hiding countdown set to 8, shown, and
     // the text of its first child set.
     static void show_banner(SceneObject* banner, const char* text);

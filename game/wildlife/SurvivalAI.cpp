@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/hunt/GameManager.h"
 #include "game/wildlife/FloatingText.h"
+#include "game/wildlife/HuntLink.h"
 #include "game/wildlife/PatrolPoints.h"
 
 namespace fh {
@@ -56,7 +57,7 @@ const TypeInfo& SurvivalAI::static_type() {
 void SurvivalAI::on_start() {
     MainCam = world().find_by_tag("MainCamera");
     AnimTime = random().range(10.0f, 20.0f);
-    GameManager::OneDeath = false;
+    HuntLink::clear_one_death_at_start();
     const int authored = static_cast<int>(WayPoints.size());
     index = random().range(0, authored);
     WayPoints = PatrolPoints::find(world(), "W", shared_points, "SurvivalAI on " + object().path());

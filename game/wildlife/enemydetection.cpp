@@ -39,10 +39,14 @@ void enemydetection::on_frame() {
     }
 
     SceneObject* candidate = nullptr;
-    if (hit->object->compare_tag("AttackBody"))
+    if (hit->object->compare_tag("AttackBody")) {
         candidate = hit->object;
-    else if (hit->object->compare_tag("AttackHead"))
-        candidate = hit->object->parent();
+    } else if (hit->object->compare_tag("AttackHead")) {
+        // The dinosaur the head belongs to, however deep the zone sits, as the shot
+        // dispatch finds it; a head zone under no dinosaur counts as its parent.
+        auto* owner = hit->object->get_component_in_parent<AttackingAI>();
+        candidate = owner ? &owner->object() : hit->object->parent();
+    }
     if (!candidate) return;  // any other tag: nothing changes this frame
 
     if (tempdino && tempdino.get() != candidate) hide_bar();

@@ -47,8 +47,11 @@
 namespace fh::test {
 
 struct StageSpec {
-    int body = 0, head = 0, lung = 0;  // shot kinds required
-    int failed = 40;                   // cash for a loss
+    StageSpec(int body_kills = 0, int head_kills = 0, int lung_kills = 0, int failed_cash = 40)
+        : body(body_kills), head(head_kills), lung(lung_kills), failed(failed_cash) {}
+    int body, head, lung;  // shot kinds required
+    int failed;            // cash for a loss
+    std::string wave;      // the second wave's four objects; "" = plain hidden ones
 };
 
 struct WildlifeTest : testing::Test {
@@ -190,9 +193,11 @@ struct WildlifeTest : testing::Test {
                banner("BodyBanner") + "," + banner("HeadBanner") + "," + banner("LungBanner") + R"(,
             {"name": "GameOver", "active": false},
             {"name": "Health", "components": [{"type": "Slider", "max": 200, "value": 200}]}]},
-          {"name": "Wave", "children": [
-            {"name": "1", "active": false}, {"name": "2", "active": false},
-            {"name": "3", "active": false}, {"name": "4", "active": false}]},
+          {"name": "Wave", "children": [)" +
+               (s.wave.empty() ? R"({"name": "1", "active": false}, {"name": "2", "active": false},
+                                    {"name": "3", "active": false}, {"name": "4", "active": false})"
+                               : s.wave) +
+               R"(]},
           {"name": "Points", "children": [)" +
                points + R"(]})" + (objects.empty() ? "" : ",\n" + objects) + "]}";
     }

@@ -62,9 +62,11 @@ TEST_F(AttackingTest, BetweenFiftyAndSeventyKeepsTheLastOrders) {
 }
 
 TEST_F(AttackingTest, OneDeathSendsEveryLivingDinosaurToHuntAndPlayerDeathBackToPatrol) {
+    GameManager::OneDeath = true;  // left over from the last hunt: cleared as the dinosaurs start
     load(hunt_scene(place("Raptor", "Dino1", {0, 0, 0}) + "," + place("Raptor", "Dino2", {20, 0, 0}) + "," +
                         place("Raptor", "Dead", {-20, 0, 0}),
                     point("A", {0, 0, 30}), {}, {0, 0, 300}));
+    EXPECT_FALSE(GameManager::OneDeath);
     dino("Dead").health = 0;
     frames(1);
     ASSERT_TRUE(dino("Dead").death);
@@ -339,6 +341,24 @@ TEST_F(AttackingTest, SecondWaveOnlyOnTheSecondKillAndOnlyInTheListedStages) {
     }
 }
 
+TEST_F(AttackingTest, SecondWaveDinosaurLeavesTheKillAlarmOn) {
+    StageSpec stage;
+    stage.wave = R"({"name": "1", "active": false}, {"name": "2", "active": false},
+                    {"template": "Raptor", "name": "3", "active": false, "position": [0, 0, -200]},
+                    {"name": "4", "active": false})";
+    load(hunt_scene(place("Raptor", "Dino1", {0, 0, 0}) + "," + place("Raptor", "Dino2", {20, 0, 0}),
+                    point("A", {0, 0, 30}), stage),
+         "Jungle", 4);
+    dino("Dino1").health = 0;
+    frames(1);
+    GameManager::OneDeath = true;  // a beast has died meanwhile
+    dino("Dino2").health = 0;
+    frames(2);
+    ASSERT_TRUE(at("/Wave/3").active_self());
+    EXPECT_TRUE(GameManager::OneDeath) << "a dinosaur revealed mid-hunt does not calm the others";
+    EXPECT_EQ(get<NavAgent>("/Wave/3").destination(), std::optional<Vec3>(Vec3{0, 0, 500}));
+}
+
 // ---- bites, bar and looks ----
 
 TEST_F(AttackingTest, TheAttackBitesForTenOnItsBeatWhileTheHealthBarIsAboveZero) {
@@ -399,8 +419,17 @@ TEST_F(AttackingTest, AimingAtTheBodyShowsTheBarAndTurnsTheCrosshairRed) {
     frames(1);
     EXPECT_FALSE(at("/Dino/Canvas").active_self());
 
-    // A dead dinosaur's bar stays as it is.
+    // The head two levels down still names its dinosaur.
     get<enemydetection>("/Aim").range = 100;
+    move("/Player", {0, 1.4f, 60});
+    at("/Player").transform().set_euler_angles({0, 180, 0});
+    frames(1);
+    EXPECT_TRUE(at("/Dino/Canvas").active_self());
+    EXPECT_EQ(colour_name(cross->color), "red");
+
+    // A dead dinosaur's bar stays as it is.
+    at("/Player").transform().set_euler_angles({0, 90, 0});
+    frames(1);
     dino().health = 0;
     frames(1);
     dino().showcanvas(true);
