@@ -18,7 +18,8 @@ Session::Session(const SessionOptions& o) {
     world_ = std::make_unique<World>();
     world_->set_prefs(prefs_.get());
     world_->random().seed(o.seed);
-    content_ = std::make_unique<ContentLibrary>(o.content_dir.empty() ? default_content_dir() : o.content_dir);
+    const std::string content_dir = o.content_dir.empty() ? default_content_dir() : o.content_dir;
+    content_ = std::make_unique<ContentLibrary>(content_dir);
     content_->attach(*world_);
     flusher_ = std::make_unique<StoreFlusher>(*prefs_);
     world_->add_system(flusher_.get());
@@ -40,9 +41,15 @@ Session::Session(const SessionOptions& o) {
     world_->add_system(video_ads_.get());
     world_->add_system(ad_screen_.get());
     world_->add_system(ad_services_.get());
+    text_files_ = std::make_unique<TextFiles>(content_dir);
+    world_->add_system(text_files_.get());
+    address_opener_ = std::make_unique<LoggingAddressOpener>();
+    world_->add_system(address_opener_.get());
 }
 
 Session::~Session() {
+    world_->remove_system(address_opener_.get());
+    world_->remove_system(text_files_.get());
     world_->remove_system(ad_services_.get());
     world_->remove_system(ad_screen_.get());
     world_->remove_system(video_ads_.get());

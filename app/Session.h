@@ -15,8 +15,10 @@
 #include "engine/services/HeadlessDisplayNetwork.h"
 #include "engine/services/HeadlessVideoNetwork.h"
 #include "engine/services/HouseAdScreen.h"
+#include "engine/services/LoggingAddressOpener.h"
 #include "engine/services/ReachabilitySetting.h"
 #include "engine/store/PrefStore.h"
+#include "game/armory/TextFiles.h"
 
 namespace fh {
 
@@ -76,6 +78,8 @@ private:
     std::unique_ptr<HeadlessDisplayNetwork> display_ads_;
     std::unique_ptr<HeadlessVideoNetwork> video_ads_;
     std::unique_ptr<AdServices> ad_services_;
+    std::unique_ptr<TextFiles> text_files_;  // content texts such as the gun catalogue
+    std::unique_ptr<LoggingAddressOpener> address_opener_;
 };
 
 std::string default_content_dir();
