@@ -137,7 +137,7 @@ struct WildlifeTest : testing::Test {
                extra_components + R"(],
           "children": [
             {"name": "Neck", "position": [0, 1, 1], "children": [
-              {"name": "Head", "tag": "AttackHead", "position": [0, 0.2, 1],
+              {"name": "Head", "tag": "AttackHead", "position": [0, 0.2, 1.2],
                "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]}]},
             {"name": "Lung", "tag": "LungShot", "position": [0, -1.5, 0],
              "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]},
