@@ -9,6 +9,7 @@
 #include "game/armory/ArmoryTypes.h"
 #include "game/frontend/FrontendTypes.h"
 #include "game/hunt/HuntTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/wildlife/WildlifeTypes.h"
 #include "shooter/ShooterTypes.h"
 
@@ -25,6 +26,7 @@ void register_all_types() {
     register_hunt_types();
     register_armory_types();
     register_frontend_types();
+    register_player_types();
     register_wildlife_types();
 }
 
