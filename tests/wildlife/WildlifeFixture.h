@@ -73,10 +73,10 @@ struct WildlifeTest : testing::Test {
         GameManager::HeadShots = 0;
         world.set_prefs(&prefs);
         lib.attach(world);
-        add_templates();
+        add_templates(lib);
     }
 
-    void add_templates() {
+    static void add_templates(ContentLibrary& lib) {
         lib.add_template_text("Blood", R"({"name": "Blood"})");
         lib.add_template_text("Popup", R"({"name": "Popup", "components": [{"type": "Text3D"}, {"type": "ScoreText"}]})");
         lib.add_template_text("Raptor", raptor());
