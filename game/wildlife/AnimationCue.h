@@ -27,13 +27,10 @@ public:
     void on_start() override;
     void on_frame() override;
 
-    // Cues sent since the parameter last came on.
-    int cues() const { return cues_; }
-
 private:
     Ref<Animator> animator_;
     float elapsed_s_ = 0;
-    int cues_ = 0;
+    int cues_ = 0;  // sent since the parameter last came on
     bool usable_ = false;
 };
 

@@ -55,12 +55,12 @@ const TypeInfo& AttackingBeastAI::static_type() {
         t.field("Walkable", &AttackingBeastAI::Walkable);
         t.op("HedDeath", &AttackingBeastAI::HedDeath);
         t.op("BodyDeath", &AttackingBeastAI::BodyDeath);
+        t.op("DeathCam", &AttackingBeastAI::DeathCam);
         t.op("walk", &AttackingBeastAI::walk);
         t.op("Idle1", &AttackingBeastAI::Idle1);
-        t.op("Idle2", &AttackingBeastAI::Idle2);
         t.op("Run", &AttackingBeastAI::Run);
         t.op("Attack", &AttackingBeastAI::Attack);
-        t.op("DeathCam", &AttackingBeastAI::DeathCam);
+        t.op("Idle2", &AttackingBeastAI::Idle2);
     });
 }
 
@@ -122,15 +122,6 @@ void AttackingBeastAI::Idle1() {
     }
 }
 
-void AttackingBeastAI::Idle2() {
-    if (Anim) Anim->play("Idle2");
-    set_speed(0);
-    if (Audio) {
-        Audio->set_clip(IdleSound);
-        if (!Audio->is_playing()) Audio->play();
-    }
-}
-
 void AttackingBeastAI::Run() {
     set_pose(1, false, false);
     set_speed(run_speed);
@@ -146,6 +137,15 @@ void AttackingBeastAI::Attack() {
     set_speed(0);
     if (MainCam) transform().look_at(player());
     if (GameManager* hunt = _GameManager.get()) HuntLink::hurt_player(*hunt, bite_per_frame);
+}
+
+void AttackingBeastAI::Idle2() {
+    if (Anim) Anim->play("Idle2");
+    set_speed(0);
+    if (Audio) {
+        Audio->set_clip(IdleSound);
+        if (!Audio->is_playing()) Audio->play();
+    }
 }
 
 // ---- timed sequences ----

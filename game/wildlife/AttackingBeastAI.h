@@ -52,9 +52,9 @@ public:
     void BodyDeath();
     void walk();
     void Idle1();
-    void Idle2();
     void Run();
     void Attack();
+    void Idle2();
 
     // Timed sequences.
     Sequence DeathCam();  // camera on for 4 s

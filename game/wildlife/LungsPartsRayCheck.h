@@ -10,6 +10,9 @@ class LungsPartsRayCheck : public Script {
     FH_COMPONENT(LungsPartsRayCheck)
 public:
     void on_physics_step() override;
+
+private:
+    bool said_no_physics_ = false;
 };
 
 }  // namespace fh
