@@ -416,6 +416,9 @@ void FPSPlayer::menu_key() {
         if (!paused) menuTime = clock().scale();
         clock().set_scale(0);
     } else {
+        // Opened while paused: closing clears the pause, so it resumes at the paused speed
+        // (menuTime would otherwise be stale or 0 and leave the game frozen).
+        if (paused) menuTime = pauseTime;
         clock().set_scale(paused ? 0 : menuTime);
     }
 }

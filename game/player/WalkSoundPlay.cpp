@@ -25,7 +25,8 @@ void WalkSoundPlay::on_trigger_enter(Collider& other) {
     if (!AudioPlay || !root_running()) return;
     AudioSource* source = WalkAudioSource.get();
     if (!source) {
-        log("WalkSoundPlay on " + object().path() + ": no WalkAudioSource; the footstep is silent");
+        if (!warned_no_source_) log("WalkSoundPlay on " + object().path() + ": no WalkAudioSource; footsteps are silent");
+        warned_no_source_ = true;
         return;
     }
     source->set_clip(WalkSound);

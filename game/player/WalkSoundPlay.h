@@ -27,6 +27,7 @@ private:
     bool root_running() const;
 
     mutable bool warned_no_runner_ = false;
+    bool warned_no_source_ = false;
 };
 
 }  // namespace fh

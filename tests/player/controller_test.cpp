@@ -113,15 +113,16 @@ TEST_F(ControllerTest, PauseKeyFreezesAndResumesButIsIgnoredUnderTheMenu) {
     EXPECT_FLOAT_EQ(scale(), 1);
 }
 
-TEST_F(ControllerTest, MenuOpenedWhilePausedStaysFrozenAndClosingClearsThePause) {
+TEST_F(ControllerTest, MenuOpenedWhilePausedStaysFrozenAndClosingItResumes) {
     load();
     press("escape");
     ASSERT_TRUE(player().paused);
     press("tab");
     EXPECT_FLOAT_EQ(scale(), 0);
     press("tab");
-    EXPECT_FALSE(player().paused);
+    EXPECT_FALSE(player().paused) << "closing the menu clears the pause";
     EXPECT_FALSE(player().menuDisplayed);
+    EXPECT_FLOAT_EQ(scale(), 1) << "and the game runs again";
 }
 
 TEST_F(ControllerTest, MenuRestartButtonRestartsTheMap) {
