@@ -74,6 +74,25 @@ TEST_F(ControllerTest, HiddenHealthAndTheOptionalDisplays) {
     EXPECT_TRUE(player().ThirstGUIText);
 }
 
+TEST_F(ControllerTest, MissingPartsAreReportedAndSkipped) {
+    // A display without its second text, and a player object without the framework.
+    lib.add_template_text("BareHealth", R"({"name": "BareHealth", "components": [{"type": "ScreenText"}, {"type": "VitalText"}]})");
+    load({.player = {{"healthGuiObj", "\"BareHealth\""}}});
+    EXPECT_TRUE(log.contains("the health display should carry a VitalText on itself and one on a child"));
+    player().ApplyDamage(30, nullptr, false);
+    step();
+    EXPECT_EQ(at<ScreenText>("/BareHealth").text, "170");
+
+    log.clear();
+    load_json(R"({"objects": [{"name": "Lonely", "components": [{"type": "FPSPlayer", "removeTemplateRoot": false}]}]})");
+    EXPECT_TRUE(log.contains("missing main camera, Sights, PlayerInput, Movement"));
+    auto& lonely = at<FPSPlayer>("/Lonely");
+    lonely.ApplyDamage(250, nullptr, false);
+    lonely.UpdateHitTime();
+    run(3);
+    EXPECT_FLOAT_EQ(lonely.hitPoints, -50);
+}
+
 TEST_F(ControllerTest, MenuKeyInBulletTimeSavesAndRestoresTheScale) {
     load();
     player().bulletTimeActive = true;
