@@ -1,15 +1,23 @@
 // fernhollow: the game and its tools, one subcommand each.
 
+#include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/RunCommand.h"
+#ifdef FH_HAVE_WINDOW
+#include "app/desktop/WindowCommand.h"
+#endif
 
 #include <CLI/CLI.hpp>
 
 int main(int argc, char** argv) {
     CLI::App app{"Fernhollow, a first-person hunting game", "fernhollow"};
     int exit_code = 0;  // set by the subcommands
+    fh::add_play_command(app, exit_code);
     add_prefs_command(app, exit_code);
     fh::add_run_command(app, exit_code);
+#ifdef FH_HAVE_WINDOW
+    fh::add_window_command(app, exit_code);
+#endif
     app.require_subcommand(1);
     CLI11_PARSE(app, argc, argv);
     return exit_code;

@@ -1,0 +1,710 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <ostream>
+
+#include "app/Session.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/media/Camera.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/store/PrefStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/armory/HandelTextFile.h"
+#include "game/frontend/MenuManager.h"
+#include "game/hunt/GameManager.h"
+#include "game/hunt/LevelHandler.h"
+#include "game/hunt/LevelManager.h"
+#include "game/hunt/LevelOrganizer.h"
+#include "game/player/FPSPlayer.h"
+#include "game/wildlife/AnimalDeath.h"
+#include "game/wildlife/AttackingAI.h"
+#include "game/wildlife/AttackingBeastAI.h"
+#include "game/wildlife/Level5Dime.h"
+#include "game/wildlife/OtherAnimalAI.h"
+#include "game/wildlife/RexMultiShots.h"
+#include "game/wildlife/SurvivalAI.h"
+#include "shooter/MouseLook.h"
+#include "shooter/Weapon.h"
+#include "shooter/WeaponSet.h"
+
+namespace fh {
+
+namespace {
+
+// How long a person takes between two presses, and how long the bot waits for a
+// screen before it gives up.
+constexpr int press_pause_frames = 8;
+constexpr int give_up_frames = 60 * 60;  // a minute of frames at 60 per second
+
+const char* const category_panels[] = {"SniperPanel", "AssaultsPanel", "ShotGunPanel"};
+const char* const category_tabs[] = {"SniperTab", "AssaultTab", "ShotGunTab"};
+const char* const env_buttons[] = {"MountainEnvernment", "ForestEnvernment", "IslandEnvernment"};
+const char* const zone_names[] = {"no", "body", "head", "lung"};
+
+std::string fixed1(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+std::string gun_key(const char* prefix, int gun) { return prefix + std::to_string(gun); }
+
+// The zone a collider's tag stands for: 1 body, 2 head, 3 lung, 0 none.
+int zone_of(const SceneObject& o) {
+    const std::string& tag = o.tag();
+    if (tag == "AttackBody" || tag == "AttackBodyBeast" || tag == "Body") return 1;
+    if (tag == "AttackHead" || tag == "AttackHeadBeast" || tag == "Head") return 2;
+    if (tag == "LungShot") return 3;
+    return 0;
+}
+
+bool open(const Collider* c) { return c && c->active_and_enabled() && c->in_world(); }
+
+}  // namespace
+
+const char* Autoplay::env_name(int env) {
+    static const char* const names[] = {"Mountain", "Forest", "Island"};
+    return env >= 0 && env < 3 ? names[env] : "?";
+}
+
+std::optional<int> Autoplay::env_by_name(const std::string& name) {
+    for (int e = 0; e < 3; ++e)
+        if (name == env_name(e)) return e;
+    return std::nullopt;
+}
+
+Autoplay::Autoplay(Session& session, AutoplayOptions options, std::ostream& transcript)
+    : session_(session), options_(options), out_(transcript) {}
+
+Autoplay::~Autoplay() = default;
+
+World& Autoplay::world() const { return session_.world(); }
+
+void Autoplay::say(const std::string& line) { out_ << line << '\n'; }
+
+void Autoplay::fail(const std::string& why) {
+    if (!failure_.empty()) return;
+    failure_ = why;
+    say("autoplay stopped: " + why);
+}
+
+int Autoplay::run() {
+    if (!world().load_scene_now("Menu")) {
+        fail("the scene \"Menu\" could not be loaded");
+        return 1;
+    }
+    while (!done_ && failure_.empty()) {
+        before_frame();
+        if (done_ || !failure_.empty()) break;
+        world().step(options_.frame_s);
+        if (world().quit_requested()) fail("the game quit");
+    }
+    say("played " + std::to_string(hunts_played_) + (hunts_played_ == 1 ? " hunt" : " hunts") + ": won " +
+        std::to_string(hunts_won_) + ", lost " + std::to_string(hunts_played_ - hunts_won_) + "; cash " +
+        std::to_string(session_.prefs().get_int("Cash")));
+    return failure_.empty() ? 0 : 1;
+}
+
+// ---- the frame's decision ---------------------------------------------------------------
+
+void Autoplay::before_frame() {
+    if (done_ || !failure_.empty()) return;
+
+    // A full-screen ad: look at it for a second, then press its close control.
+    if (session_.ad_screen().panel()) {
+        ad_seen_s_ += options_.frame_s;
+        if (ad_seen_s_ >= 1) {
+            session_.ad_screen().press_close();
+            ad_seen_s_ = 0;
+        }
+        return;
+    }
+    ad_seen_s_ = 0;
+
+    // Which screen is up: a new controller means a new scene.
+    const void* key = nullptr;
+    Where where = Where::loading;
+    if (GameManager* gm = GameManager::instance.get(); gm && world().active_scene_name() != "Menu") {
+        key = gm;
+        where = Where::hunt;
+    } else if (MenuManager* menu = MenuManager::Instance.get()) {
+        key = menu;
+        where = Where::menu;
+    }
+    if (key != scene_key_) {
+        scene_key_ = key;
+        where_ = where;
+        presses_.clear();
+        planned_ = false;
+        wait_frames_ = press_pause_frames;
+        idle_frames_ = 0;
+        hunt_started_ = end_noted_ = result_printed_ = leaving_ = false;
+        targets_.clear();
+        stop_walking();
+        if (hunts_played_ >= options_.hunts && where != Where::loading) {
+            done_ = true;  // the last hunt's Next or Restart has taken the player on
+            return;
+        }
+    }
+    if (where_ == Where::menu) menu_frame();
+    if (where_ == Where::hunt) hunt_frame();
+    if (where_ == Where::loading && ++idle_frames_ > give_up_frames) fail("no menu or hunt came up");
+}
+
+// ---- the menu -------------------------------------------------------------------------------
+
+bool Autoplay::shown(const std::string& path) const {
+    SceneObject* o = world().find_path(path);
+    return o && o->active_in_hierarchy();
+}
+
+bool Autoplay::click(const std::string& path) {
+    SceneObject* o = world().find_path(path);
+    Button* b = o ? o->get_component<Button>() : nullptr;
+    if (!b || !b->interactable || !b->active_and_enabled()) return false;
+    b->click();
+    wait_frames_ = press_pause_frames;
+    return true;
+}
+
+void Autoplay::menu_frame() {
+    if (wait_frames_ > 0) {
+        --wait_frames_;
+        return;
+    }
+    if (++idle_frames_ > give_up_frames) {
+        fail("stuck in the menu");
+        return;
+    }
+    const std::string levels = "/Canvas/LevelSelectionPanel";
+    if (!planned_) {
+        // To the stage selection, then the environment: its stage becomes the mission.
+        if (!shown(levels)) {
+            if (!click("/Canvas/Menupanel/Play")) fail("the main menu has no Play button to press");
+            return;
+        }
+        env_ = options_.env ? *options_.env : rotation_++ % 3;
+        if (!click(levels + "/Environments/" + env_buttons[env_])) {
+            fail(std::string("no ") + env_buttons[env_] + " button to press");
+            return;
+        }
+        planned_ = true;
+        presses_.push_back("plan");  // the shopping is planned once the mission is set
+        return;
+    }
+    if (!presses_.empty()) {
+        std::string next = presses_.front();
+        presses_.erase(presses_.begin());
+        if (next == "plan") {
+            plan_shopping();
+            presses_.push_back(levels + "/Start");
+            return;
+        }
+        const bool optional = next[0] == '?';
+        if (optional) next.erase(0, 1);
+        const int cash = session_.prefs().get_int("Cash");
+        const int equipped = session_.prefs().get_int("EquipIndex");
+        if (!click(next)) {
+            if (!optional) fail("could not press " + next);
+            return;
+        }
+        // Say what the press did, read back from the store.
+        const int now_cash = session_.prefs().get_int("Cash");
+        const int e = session_.prefs().get_int("EquipIndex");
+        if (next.ends_with("/Buy") && now_cash < cash)
+            say("armory: bought " + gun_label(shop_gun_) + " for " + std::to_string(cash - now_cash) + "; cash " +
+                std::to_string(now_cash));
+        if (next.ends_with("/Equip") && e != equipped) say("armory: equipped " + gun_label(e));
+        if (next.ends_with("/Upgrade") && now_cash < cash)
+            say("armory: upgraded " + gun_label(e) + " to level " +
+                std::to_string(session_.prefs().get_int(gun_key("UpgradeForceValue", e))) + " for " +
+                std::to_string(cash - now_cash) + "; cash " + std::to_string(now_cash));
+        return;
+    }
+    // Everything pressed, Start included: the hunt scene is on its way.
+}
+
+void Autoplay::plan_shopping() {
+    if (!options_.shop) return;
+    LevelOrganizer* organizer = LevelOrganizer::instance.get();
+    HandelTextFile* armory = HandelTextFile::instance.get();
+    if (!organizer || !armory) return;
+    const int category = static_cast<int>(organizer->Active_CurrenctRequriedGun);
+    if (category < 0 || category > 2) return;
+    PrefStore& p = session_.prefs();
+    const int base = category * 4;
+    int cash = p.get_int("Cash");
+    const int equipped = p.get_int("EquipIndex");
+    auto owned = [&](int g) { return p.get_int(gun_key("LockedGun", g)) == 1; };
+    auto price = [&](int g) {
+        return g >= 0 && g < static_cast<int>(armory->GunPrice.size()) ? armory->GunPrice[g] : 1 << 30;
+    };
+
+    int best = base;
+    for (int g = base; g < base + 4; ++g)
+        if (owned(g)) best = g;
+    int next = -1;
+    for (int g = best + 1; g < base + 4 && next < 0; ++g)
+        if (!owned(g)) next = g;
+
+    // The next gun of the category when the cash reaches, else the best one owned.
+    int gun = best;
+    bool buy = false;
+    if (next >= 0 && cash >= price(next)) {
+        gun = next;
+        buy = true;
+        cash -= price(next);
+    }
+    const bool equip = gun != equipped;
+    const int upgrade_price = p.has_key(gun_key("GunUpgradePrice", gun)) ? p.get_int(gun_key("GunUpgradePrice", gun)) : 200;
+    const bool upgrade = p.get_int(gun_key("UpgradeForceValue", gun)) < 4 && cash >= upgrade_price &&
+                         (next < 0 || buy || cash - upgrade_price >= price(next) / 2);
+    if (!buy && !equip && !upgrade) return;
+    shop_gun_ = gun;
+
+    const std::string panel = std::string("/Canvas/") + category_panels[category];
+    presses_.push_back("/Canvas/LevelSelectionPanel/Armory");
+    presses_.push_back(std::string("/Canvas/GunSlectionPanel/") + category_tabs[category]);
+    presses_.push_back(panel + "/Thumb" + std::to_string(gun));
+    if (buy) presses_.push_back("/Canvas/AllGunPanel/Buy");
+    if (equip) presses_.push_back("?/Canvas/AllGunPanel/Equip");
+    if (upgrade) presses_.push_back("/Canvas/GunUpgradPanel/Upgrade");
+    presses_.push_back("/Canvas/AllGunPanel/GoToMission");
+}
+
+// ---- the hunt -------------------------------------------------------------------------------
+
+void Autoplay::hunt_frame() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) return;
+    if (leaving_) {
+        if (++idle_frames_ > give_up_frames) fail("the hunt's next scene never came");
+        return;
+    }
+    if (!hunt_started_) {
+        if (wait_frames_ > 0) {
+            --wait_frames_;
+            return;
+        }
+        if (!shown("/Hunt/UI/ObjectivePanel")) {
+            if (++idle_frames_ > give_up_frames) fail("the objective panel never showed");
+            return;
+        }
+        begin_hunt();
+        if (!click("/Hunt/UI/ObjectivePanel/Start")) fail("the objective panel has no Start button");
+        hunt_started_ = true;
+        return;
+    }
+
+    watch_kills();
+    if (gm->EndStarted && !end_noted_) note_end();
+
+    if (shown("/Hunt/UI/CompletePanel")) {
+        finish_hunt(true);
+        return;
+    }
+    if (shown("/Hunt/UI/GameOverPanel")) {
+        finish_hunt(false);
+        return;
+    }
+    if (gm->EndStarted) {
+        stop_walking();  // decided: wait for the panel
+        return;
+    }
+    if (shown("/Hunt/UI/GamePanel")) shooting_frame();
+    if (world().clock().now() - hunt_start_s_ > 3600) fail("the hunt never ended");
+}
+
+void Autoplay::begin_hunt() {
+    ++hunt_number_;
+    cash_before_ = session_.prefs().get_int("Cash");
+    hunt_start_s_ = world().clock().now();
+    blocked_frames_ = 0;
+    reload_wait_ = 0;
+    cause_.clear();
+
+    const std::string scene = world().active_scene_name();
+    const char* env = scene == "Jungle" ? "Forest" : scene.c_str();
+    LevelManager* manager = LevelManager::instance.get();
+    LevelHandler* stage = manager ? manager->ActiveStageHandler() : nullptr;
+    LevelOrganizer* organizer = LevelOrganizer::instance.get();
+    say("hunt " + std::to_string(hunt_number_) + ": " + env + " stage " +
+        std::to_string(manager ? manager->CurrentStageLevel : 0) +
+        (organizer ? " \"" + organizer->Active_LevelName + "\"" : std::string()));
+    if (GameManager* gm = GameManager::instance.get(); gm && gm->LevelObjectiveShow)
+        say("  objective: " + gm->LevelObjectiveShow->text);
+    if (stage)
+        say("  targets: kill " + std::to_string(stage->NAnimlKill) + "; body " + std::to_string(stage->BodyShotKill) +
+            ", head " + std::to_string(stage->HeadShotKill) + ", lung " + std::to_string(stage->LungShotKill) +
+            "; countdown " + fixed1(GameManager::Timer) + " s");
+    if (WeaponSet* set = WeaponSet::instance.get()) {
+        const int e = session_.prefs().get_int("EquipIndex");
+        if (Weapon* w = set->weapon(set->first_weapon))
+            say("  gun: " + w->object().name() + " (gun " + std::to_string(e) + "): damage " +
+                std::to_string(w->damage) + ", force " + std::to_string(w->force) + ", range " + fixed1(w->range));
+    }
+
+    // The stage's animals, the hidden second wave included.
+    SceneObject* stage_object = stage ? &stage->object() : nullptr;
+    if (!stage_object) return;
+    std::vector<SceneObject*> stack{stage_object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        Target t;
+        t.object = o;
+        if ((t.dino = o->get_component<AttackingAI>())) t.kind = Kind::dino;
+        else if ((t.beast = o->get_component<AttackingBeastAI>())) t.kind = Kind::beast;
+        else if ((t.survival = o->get_component<SurvivalAI>())) t.kind = Kind::survival;
+        else if ((t.bystander = o->get_component<OtherAnimalAI>())) t.kind = Kind::bystander;
+        if (t.dino || t.beast || t.survival || t.bystander) {
+            std::vector<Collider*> colliders;
+            o->get_components_in_children(colliders, true);
+            for (Collider* c : colliders)
+                if (int zone = zone_of(c->object()); zone > 0 && !c->trigger) t.zones.push_back({c, zone});
+            targets_.push_back(std::move(t));
+            continue;  // an animal's own children are its parts
+        }
+        for (size_t i = o->transform().child_count(); i-- > 0;)
+            stack.push_back(&o->transform().child(i)->object());
+    }
+    // Creation order, so the choices do not depend on how the tree was walked.
+    std::reverse(targets_.begin(), targets_.end());
+
+    camps_.clear();
+    for (const auto& o : world().objects())
+        if (o->active_in_hierarchy() && o->get_component<AnimalDeath>()) camps_.push_back(o->transform().position());
+    look_ = world().find_component<MouseLook>();
+}
+
+// A gun's name as its thumbnail shows it.
+std::string Autoplay::gun_label(int gun) const {
+    std::string name = "gun " + std::to_string(gun);
+    if (gun < 0 || gun > 11) return name;
+    SceneObject* label = world().find_path(std::string("/Canvas/") + category_panels[gun / 4] + "/Thumb" +
+                                           std::to_string(gun) + "/Label");
+    Text* t = label ? label->get_component<Text>() : nullptr;
+    return t && !t->text.empty() ? t->text + " (" + name + ")" : name;
+}
+
+int Autoplay::kills_made() const {
+    int kills = 0;
+    for (const Target& t : targets_)
+        if (t.dead && !t.gone && t.kind != Kind::bystander) ++kills;
+    return kills;
+}
+
+std::string Autoplay::counters() const {
+    GameManager* gm = GameManager::instance.get();
+    LevelHandler* stage = LevelManager::instance ? LevelManager::instance->ActiveStageHandler() : nullptr;
+    if (!gm || !stage) return "";
+    return "body " + std::to_string(gm->BodyShot) + "/" + std::to_string(stage->BodyShotKill) + ", head " +
+           std::to_string(gm->HeadShot) + "/" + std::to_string(stage->HeadShotKill) + ", lung " +
+           std::to_string(gm->LungShot) + "/" + std::to_string(stage->LungShotKill);
+}
+
+void Autoplay::print_kill(const Target& t, int zone) {
+    GameManager* gm = GameManager::instance.get();
+    const int kills = kills_made();
+    Camera* cam = Camera::main(world());
+    SceneObject* o = t.object.get();
+    const double at = cam && o ? distance(cam->transform().position(), o->transform().position()) : 0;
+    say("  kill: " + (o ? o->name() : std::string("?")) + " by " + zone_names[std::clamp(zone, 0, 3)] + " shot at " +
+        fixed1(at) + " m; kills " + std::to_string(kills) + " / " + std::to_string(gm ? gm->TotalAnimal : 0) + "; " +
+        counters());
+}
+
+void Autoplay::watch_kills() {
+    for (Target& t : targets_) {
+        if (t.dead) continue;
+        SceneObject* o = t.object.get();
+        if (!o) {  // taken away by the end of the hunt, not killed
+            t.dead = true;
+            t.gone = true;
+            continue;
+        }
+        bool dead = false;
+        int zone = t.last_zone;
+        switch (t.kind) {
+            case Kind::dino:
+                if (o && t.dino->death) dead = true;
+                if (o) zone = t.dino->LastShotType;
+                break;
+            case Kind::beast:
+                if (o && !t.beast->enabled()) dead = true;
+                break;
+            case Kind::survival:
+                if (o && !t.survival->enabled()) dead = true;
+                break;
+            case Kind::bystander:
+                if (o && t.bystander->Death) {
+                    t.dead = true;
+                    say("  wrong kill: " + o->name() + " is no target; the warning shows and nothing counts");
+                }
+                continue;
+        }
+        if (!dead) continue;
+        t.dead = true;
+        print_kill(t, zone);
+    }
+}
+
+void Autoplay::note_end() {
+    end_noted_ = true;
+    stop_walking();
+    GameManager* gm = GameManager::instance.get();
+    const Slider* bar = gm->HealthSlider.get();
+    const int kills = kills_made();
+    if (!(GameManager::Timer >= 0))
+        cause_ = "countdown";
+    else if (bar && bar->value() <= 0)
+        cause_ = "death";
+    else if (kills >= gm->TotalAnimal)
+        cause_ = gm->BodyShotCondition() && gm->HeadShotCondition() && gm->LungShotCondition() ? "won"
+                                                                                               : "missing shot kind";
+    else
+        cause_ = "kill trigger";
+}
+
+void Autoplay::finish_hunt(bool won) {
+    if (result_printed_) return;
+    if (wait_frames_ > 0) {  // a look at the panel first
+        --wait_frames_;
+        return;
+    }
+    result_printed_ = true;
+    if (!end_noted_) note_end();
+    const double took = world().clock().now() - hunt_start_s_;
+    const int cash = session_.prefs().get_int("Cash");
+    const std::string paid = (cash >= cash_before_ ? "+" : "") + std::to_string(cash - cash_before_);
+    if (won)
+        say("  result: won after " + fixed1(took) + " s; cash " + std::to_string(cash) + " (" + paid + ")");
+    else
+        say("  result: lost by " + (cause_ == "won" ? std::string("an end after the win") : cause_) + " after " +
+            fixed1(took) + " s; cash " + std::to_string(cash) + " (" + paid + ")");
+    ++hunts_played_;
+    if (won) ++hunts_won_;
+    // On, as a person would: the next stage after a win, the same one again after a loss.
+    const std::string button = won ? "/Hunt/UI/CompletePanel/Next" : "/Hunt/UI/GameOverPanel/Restart";
+    if (!click(button)) {
+        fail("could not press " + button);
+        return;
+    }
+    leaving_ = true;
+    idle_frames_ = 0;
+}
+
+// ---- shooting -------------------------------------------------------------------------------
+
+void Autoplay::shooting_frame() {
+    Weapon* w = Weapon::in_hand.get();
+    if (!w || w->reloading()) return;
+    if (w->rounds_in_clip <= 0) {
+        if (w->spare_rounds > 0) click("/Hunt/UI/Controls/Reload");
+        return;
+    }
+    if (world().clock().now() < w->last_shot_start + w->fire_interval) return;  // not ready: no aiming yet
+
+    std::optional<Aim> aim = choose_aim();
+    if (!aim) {
+        // Nothing in reach: walk towards the nearest living target after a while.
+        if (++blocked_frames_ > static_cast<long>(3 / options_.frame_s)) {
+            const Target* nearest = nullptr;
+            float best = 1e9f;
+            Camera* cam = Camera::main(world());
+            for (const Target& t : targets_) {
+                SceneObject* o = t.object.get();
+                if (t.dead || t.kind == Kind::bystander || !o || !o->active_in_hierarchy() || !cam) continue;
+                float d = distance(cam->transform().position(), o->transform().position());
+                if (d < best) best = d, nearest = &t;
+            }
+            walk_towards(nearest);
+        }
+        return;
+    }
+    blocked_frames_ = 0;
+    stop_walking();
+    if (w->try_fire() == Weapon::FireResult::fired && aim->target) aim->target->last_zone = aim->kind;
+}
+
+// The shot kinds a dinosaur's kill can count as (bits 1 body, 2 head, 3 lung): the zone
+// switchers open the head last, so their kills are head kills; others die in any zone.
+int Autoplay::kill_kinds(const Target& t) {
+    if (t.kind != Kind::dino) return 0;
+    SceneObject* o = t.object.get();
+    if (o && (o->get_component<RexMultiShots>() || o->get_component<Level5Dime>())) return 1 << 2;
+    int bits = 0;
+    for (const auto& zone : t.zones) bits |= 1 << zone.second;
+    return bits;
+}
+
+// Whether the dinosaurs still alive (all but `without`) can bring the needed shot kinds,
+// one kind each, within `budget` more kills.
+bool Autoplay::feasible(const int need[4], int budget, const Target* without) const {
+    int masks[16];
+    int n = 0;
+    for (const Target& t : targets_)
+        if (&t != without && !t.dead && t.kind == Kind::dino && t.object && n < 16) masks[n++] = kill_kinds(t);
+    if (need[1] + need[2] + need[3] > budget) return false;
+    // A small matching by search: stages hold a handful of dinosaurs.
+    std::function<bool(int, int, int, int)> fit = [&](int used, int body, int head, int lung) {
+        if (body == 0 && head == 0 && lung == 0) return true;
+        const int kind = body > 0 ? 1 : head > 0 ? 2 : 3;
+        for (int i = 0; i < n; ++i) {
+            if (used & (1 << i) || !(masks[i] & (1 << kind))) continue;
+            if (fit(used | (1 << i), body - (kind == 1), head - (kind == 2), lung - (kind == 3))) return true;
+        }
+        return false;
+    };
+    return fit(0, need[1], need[2], need[3]);
+}
+
+std::optional<Autoplay::Aim> Autoplay::choose_aim() {
+    GameManager* gm = GameManager::instance.get();
+    LevelHandler* stage = LevelManager::instance ? LevelManager::instance->ActiveStageHandler() : nullptr;
+    Weapon* w = Weapon::in_hand.get();
+    Camera* cam = Camera::main(world());
+    if (!gm || !stage || !w || !cam) return std::nullopt;
+    const Vec3 eye = cam->transform().position();
+
+    // What the objective still needs, and the kills left to bring it.
+    const int need[4] = {0, std::max(0, stage->BodyShotKill - gm->BodyShot),
+                         std::max(0, stage->HeadShotKill - gm->HeadShot), std::max(0, stage->LungShotKill - gm->LungShot)};
+    const int kills = kills_made();
+    const int kills_left = gm->TotalAnimal - kills;
+
+    std::vector<Candidate>& order = order_;
+    order.clear();
+    for (Target& t : targets_) {
+        SceneObject* o = t.object.get();
+        if (t.dead || t.kind == Kind::bystander || !o || !o->active_in_hierarchy()) continue;
+        const float d = distance(eye, o->transform().position());
+        if (d > w->range) continue;
+        float rank = 3 + d / 1000;
+        const bool attacker = t.kind == Kind::dino || t.kind == Kind::beast;
+        if (attacker && d < 25) rank = d / 1000;
+        else if (t.kind == Kind::dino && t.dino->health < t.dino->starthealth) rank = 2 + d / 1000;
+        if (t.kind == Kind::dino)
+            for (Vec3 c : camps_)
+                if (distance(c, o->transform().position()) < 70) rank = std::min(rank, 1 + d / 1000);
+        order.push_back({&t, rank, d});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Candidate& a, const Candidate& b) { return a.rank < b.rank; });
+
+    int rays = 0;
+    auto try_zones = [&](Target& t) -> std::optional<Aim> {
+        for (auto [col, kind] : zones_) {
+            if (rays >= 16) return std::nullopt;  // enough looking for one frame
+            ++rays;
+            Aim a{&t, col, kind};
+            if (aim_at(a)) return a;
+        }
+        return std::nullopt;
+    };
+    auto add = [&](Target& t, int kind) {
+        for (auto& [col, k] : t.zones)
+            if (k == kind && open(col.get())) zones_.push_back({col.get(), kind});
+    };
+    for (const Candidate& c : order) {
+        Target& t = *c.target;
+        zones_.clear();
+        if (t.kind == Kind::dino) {
+            if (t.dino->health <= static_cast<float>(w->damage)) {
+                // The kill shot: a zone whose kind leaves the objective within reach,
+                // the kinds still needed first.
+                const int bits = kill_kinds(t);
+                for (int k : {3, 1, 2, 0}) {
+                    if (k == 0) {
+                        for (int free : {2, 1, 3})
+                            if (need[free] == 0 && bits & (1 << free) && feasible(need, kills_left - 1, &t)) add(t, free);
+                        break;
+                    }
+                    if (need[k] == 0 || !(bits & (1 << k))) continue;
+                    int rest[4] = {0, need[1], need[2], need[3]};
+                    --rest[k];
+                    if (feasible(rest, kills_left - 1, &t)) add(t, k);
+                }
+            } else {
+                for (int k : {1, 3, 2}) add(t, k);  // a wound: any open zone
+            }
+        } else if (feasible(need, kills_left - 1, nullptr)) {
+            for (int k : {2, 1}) add(t, k);  // its kill counts for no shot kind
+        }
+        if (auto a = try_zones(t)) return a;
+    }
+    // Nothing the objective allows: still shoot what is about to bite.
+    for (const Candidate& c : order) {
+        if (c.distance > 15 || c.target->kind == Kind::survival) continue;
+        zones_.clear();
+        for (int k : {2, 3, 1}) add(*c.target, k);
+        if (auto a = try_zones(*c.target)) return a;
+    }
+    return std::nullopt;
+}
+
+bool Autoplay::aim_at(const Aim& aim) {
+    MouseLook* look = look_.get();
+    Camera* cam = Camera::main(world());
+    if (!look || !cam || !aim.zone) return false;
+    Vec3 middle, half;
+    aim.zone->local_bounds(middle, half);
+    const Transform& zt = aim.zone->object().transform();
+    // The middle first, then points towards the box's edges, as a person corrects the aim.
+    // The middle, then points towards the box's faces: a body half hidden behind the lung
+    // or the head still shows an edge.
+    static const Vec3 offsets[] = {{0, 0, 0},     {0, -0.85f, 0}, {0, 0, -0.6f}, {0.85f, 0, 0},
+                                   {-0.85f, 0, 0}, {0, 0.85f, 0},  {0, 0, 0.6f}};
+    for (const Vec3& f : offsets) {
+        const Vec3 point = zt.transform_point(middle + Vec3{half.x * f.x, half.y * f.y, half.z * f.z});
+        for (int round = 0; round < 3; ++round) {  // the camera sits off the turning point
+            cam->transform().set_local_rotation(Quat::identity());
+            const Vec3 d = point - cam->transform().position();
+            const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+            if (flat < 1e-4f) return false;
+            look->set_look(std::atan2(d.x, d.z) * rad_to_deg, -std::atan2(d.y, flat) * rad_to_deg);
+        }
+        if (view_meets(*aim.zone)) return true;
+    }
+    return false;
+}
+
+bool Autoplay::view_meets(const Collider& zone) const {
+    const auto* physics = world().find_system<PhysicsSystem>();
+    Camera* cam = Camera::main(world());
+    Weapon* w = Weapon::in_hand.get();
+    if (!physics || !cam || !w) return false;
+    const Transform& view = cam->transform();
+    auto hit = physics->raycast(view.position(), view.forward(), w->range, static_cast<std::uint32_t>(w->hit_mask));
+    return hit && hit->collider == &zone;
+}
+
+void Autoplay::walk_towards(const Target* t) {
+    SceneObject* o = t ? t->object.get() : nullptr;
+    MouseLook* look = look_.get();
+    Camera* cam = Camera::main(world());
+    if (!o || !look || !cam) {
+        stop_walking();
+        return;
+    }
+    const Vec3 d = o->transform().position() - cam->transform().position();
+    look->set_look(std::atan2(d.x, d.z) * rad_to_deg, 0);
+    if (!walking_) {
+        session_.scripted_input().key_down("w");
+        walking_ = true;
+    }
+}
+
+void Autoplay::stop_walking() {
+    if (!walking_) return;
+    session_.scripted_input().key_up("w");
+    walking_ = false;
+}
+
+}  // namespace fh

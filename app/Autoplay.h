@@ -1,0 +1,163 @@
+#pragma once
+// The autoplay bot: plays the game from the menu like a person, through the same
+// scripts and input the console uses. It presses buttons by their bindings, turns the
+// shooter's look towards a zone collider, checks the view ray meets that zone and fires
+// the gun in hand. In the menu it picks the environment, buys, equips and upgrades guns
+// of the category the stage asks for, and starts; in the hunt it closes the objective
+// panel, hunts the stage's targets with the shot kinds the objective still needs and,
+// after the result, presses Next after a win and Restart after a loss.
+//
+// It prints a transcript: per hunt the environment, stage, objective and gun, each kill
+// with its zone and the counters after it, then the result with its cause and the cash.
+// Every decision depends only on the scene, the store and the seeded random generator,
+// so a fixed seed and a fixed frame time give the same transcript.
+//
+//   fh::Autoplay bot(session, options, std::cout);
+//   int code = bot.run();  // steps the session's world until the hunts are played
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/Value.h"
+
+namespace fh {
+
+class AttackingAI;
+class AttackingBeastAI;
+class Collider;
+class MouseLook;
+class OtherAnimalAI;
+class Session;
+class SurvivalAI;
+class World;
+
+struct AutoplayOptions {
+    int hunts = 3;               // hunts to play; each ends with a won or lost result
+    std::optional<int> env;      // "CurrentEnvIndex" to play (0 Mountain, 1 Forest, 2 Island); none: each in turn
+    float frame_s = 1.0f / 60;   // fixed frame time
+    bool shop = true;            // buy, equip and upgrade guns between hunts
+};
+
+class Autoplay {
+public:
+    Autoplay(Session& session, AutoplayOptions options, std::ostream& transcript);
+    ~Autoplay();
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    // Loads "Menu" and plays until the hunts are done. 0 when every hunt came to a result;
+    // 1 when the game could not be played (a scene would not load, nothing happened for
+    // too long), with a line saying why.
+    int run();
+
+    // One decision, before a frame is stepped (run() calls it; benchmarks step by hand).
+    void before_frame();
+    bool done() const { return done_; }
+    bool failed() const { return !failure_.empty(); }
+    const std::string& failure() const { return failure_; }
+    int hunts_played() const { return hunts_played_; }
+    int hunts_won() const { return hunts_won_; }
+
+    // The environment numbers as the menu stores them, and their names.
+    static const char* env_name(int env);  // "Mountain", "Forest", "Island"
+    static std::optional<int> env_by_name(const std::string& name);
+
+private:
+    enum class Where { loading, menu, hunt };
+    enum class Kind { dino, beast, survival, bystander };
+    struct Target {
+        Kind kind = Kind::dino;
+        ObjectRef object;
+        AttackingAI* dino = nullptr;  // valid while object is
+        AttackingBeastAI* beast = nullptr;
+        SurvivalAI* survival = nullptr;
+        OtherAnimalAI* bystander = nullptr;
+        bool dead = false;
+        bool gone = false;  // removed by the end of the hunt rather than killed
+        int last_zone = 0;  // the zone the bot last hit on it (beasts, survival animals)
+        std::vector<std::pair<Ref<Collider>, int>> zones;  // its hit zones: collider, 1 body / 2 head / 3 lung
+    };
+    struct Aim {
+        Target* target = nullptr;
+        Collider* zone = nullptr;
+        int kind = 0;  // 1 body, 2 head, 3 lung
+    };
+
+    void menu_frame();
+    void hunt_frame();
+    void shooting_frame();
+    void begin_hunt();
+    void watch_kills();
+    void note_end();
+    void finish_hunt(bool won);
+    void plan_shopping();
+    std::optional<Aim> choose_aim();
+    static int kill_kinds(const Target& t);
+    bool feasible(const int need[4], int budget, const Target* without) const;
+    bool aim_at(const Aim& aim);
+    bool view_meets(const Collider& zone) const;
+    void walk_towards(const Target* t);
+    void stop_walking();
+    void print_kill(const Target& t, int zone);
+    std::string counters() const;
+    int kills_made() const;
+    std::string gun_label(int gun) const;
+
+    // Presses a button by path, as the console's click does; false (and a failure note
+    // after many tries) when it is not there to press.
+    bool click(const std::string& path);
+    bool shown(const std::string& path) const;
+    void fail(const std::string& why);
+    void say(const std::string& line);
+    World& world() const;
+
+    Session& session_;
+    AutoplayOptions options_;
+    std::ostream& out_;
+
+    Where where_ = Where::loading;
+    const void* scene_key_ = nullptr;  // the menu or hunt controller of the scene in play
+    long idle_frames_ = 0;  // frames without progress in the menu
+    bool done_ = false;
+    std::string failure_;
+    int hunts_played_ = 0;
+    int hunts_won_ = 0;
+    int rotation_ = 0;  // next environment when none is given
+    int wait_frames_ = 0;  // a pause between presses, as a person takes
+
+    // Menu: the presses still to make, in order.
+    std::vector<std::string> presses_;
+    bool planned_ = false;
+    int env_ = 0;
+    int shop_gun_ = -1;  // the gun the armory visit is about
+
+    // Hunt.
+    std::vector<Target> targets_;
+    struct Candidate {
+        Target* target;
+        float rank;
+        float distance;
+    };
+    std::vector<Candidate> order_;                  // kept: no allocation in a steady frame
+    std::vector<std::pair<Collider*, int>> zones_;
+    std::vector<Vec3> camps_;  // guarded volumes: dinosaurs near them come first
+    Ref<MouseLook> look_;
+    int hunt_number_ = 0;
+    bool hunt_started_ = false;
+    bool end_noted_ = false;
+    bool result_printed_ = false;
+    bool leaving_ = false;
+    std::string cause_;
+    double hunt_start_s_ = 0;
+    int cash_before_ = 0;
+    int reload_wait_ = 0;
+    long blocked_frames_ = 0;  // frames with targets but no clear shot
+    bool walking_ = false;
+    float ad_seen_s_ = 0;
+};
+
+}  // namespace fh

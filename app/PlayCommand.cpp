@@ -1,0 +1,61 @@
+#include "app/PlayCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+
+#include "app/Autoplay.h"
+#include "app/Session.h"
+
+namespace fh {
+
+void add_play_command(CLI::App& root, int& exit_code) {
+    struct Options {
+        bool headless = false;
+        bool autoplay = false;
+        std::string env;
+        int hunts = 3;
+        std::uint64_t seed = 1;
+        std::string prefs;
+        float dt = 1.0f / 60;
+        bool no_shop = false;
+    };
+    auto opt = std::make_shared<Options>();
+    CLI::App* play = root.add_subcommand("play", "Play the game from its menu");
+    play->add_flag("--headless", opt->headless, "Run without a window, at a fixed frame time");
+    play->add_flag("--autoplay", opt->autoplay, "Let the bot play and print a transcript of each hunt");
+    play->add_option("--env", opt->env, "Environment to hunt in (default: each in turn)")
+        ->check(CLI::IsMember({"Mountain", "Forest", "Island"}));
+    play->add_option("--hunts", opt->hunts, "Hunts to play")->check(CLI::Range(1, 10000));
+    play->add_option("--seed", opt->seed, "Seed of the random generator");
+    play->add_option("--prefs", opt->prefs, "Preference store file");
+    play->add_option("--dt", opt->dt, "Frame time in seconds")->check(CLI::Range(0.001f, 0.1f));
+    play->add_flag("--no-shop", opt->no_shop, "Keep the guns as they are between hunts");
+
+    play->callback([opt, &exit_code] {
+        if (!opt->headless) {
+            std::cerr << "fernhollow play: the window client is not built yet; run it with --headless --autoplay\n";
+            exit_code = 2;
+            return;
+        }
+        if (!opt->autoplay) {
+            std::cerr << "fernhollow play --headless: nobody is at the controls without a window; add --autoplay\n";
+            exit_code = 2;
+            return;
+        }
+        SessionOptions so;
+        so.prefs_path = opt->prefs;
+        so.seed = opt->seed;
+        Session session(so);
+        AutoplayOptions ao;
+        ao.hunts = opt->hunts;
+        if (!opt->env.empty()) ao.env = Autoplay::env_by_name(opt->env);
+        ao.frame_s = opt->dt;
+        ao.shop = !opt->no_shop;
+        Autoplay bot(session, ao, std::cout);
+        exit_code = bot.run();
+        session.world().quit();
+    });
+}
+
+}  // namespace fh
