@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the game's main job headless: the demo scene with its commands.
+# Sets up, builds and runs the game's main job headless: the autoplay bot plays from the menu.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh release
-exec build/release/app/fernhollow run --headless --scene Demo --commands content/demo/Demo.commands "$@"
+exec build/release/app/fernhollow play --headless --autoplay "$@"
