@@ -1,0 +1,184 @@
+#include "app/desktop/Window.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/Session.h"
+#include "app/desktop/ImageFile.h"
+#include "app/desktop/SceneRenderer.h"
+#include "app/desktop/SdlInput.h"
+#include "app/desktop/WidgetOverlay.h"
+#include "engine/core/Log.h"
+
+namespace fh {
+
+namespace {
+
+constexpr float longest_frame_s = 0.1f;
+
+RgbImage read_back(int width, int height) {
+    RgbImage img;
+    img.width = width;
+    img.height = height;
+    img.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, img.pixels.data());
+    // GL's rows run bottom to top.
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(img.pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
+                         img.pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
+                         img.pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)));
+    return img;
+}
+
+// Owns SDL, the window, the GL context and ImGui; undoes them in reverse.
+struct Platform {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    bool sdl = false, imgui = false, imgui_sdl = false, imgui_gl = false;
+
+    ~Platform() {
+        if (imgui_gl) ImGui_ImplOpenGL3_Shutdown();
+        if (imgui_sdl) ImGui_ImplSDL2_Shutdown();
+        if (imgui) ImGui::DestroyContext();
+        if (gl) SDL_GL_DeleteContext(gl);
+        if (window) SDL_DestroyWindow(window);
+        if (sdl) SDL_Quit();
+    }
+
+    bool open(const WindowOptions& o) {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            log_line(std::string("window: SDL did not start: ") + SDL_GetError());
+            return false;
+        }
+        sdl = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+        if (!window) {
+            log_line(std::string("window: cannot open a window: ") + SDL_GetError());
+            return false;
+        }
+        gl = SDL_GL_CreateContext(window);
+        if (!gl) {
+            log_line(std::string("window: no OpenGL 3.3 context: ") + SDL_GetError());
+            return false;
+        }
+        SDL_GL_MakeCurrent(window, gl);
+        SDL_GL_SetSwapInterval(o.frames > 0 ? 0 : 1);  // test runs do not wait for the display
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        imgui = true;
+        ImGui::GetIO().IniFilename = nullptr;  // no layout file next to the game
+        ImGui::StyleColorsDark();
+        imgui_sdl = ImGui_ImplSDL2_InitForOpenGL(window, gl);
+        imgui_gl = ImGui_ImplOpenGL3_Init("#version 330 core");
+        if (!imgui_sdl || !imgui_gl) {
+            log_line("window: the interface back ends did not start");
+            return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+int run_window(Session& session, const WindowOptions& options) {
+    if (options.width < 1 || options.height < 1) {
+        log_line("window: a size of " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                 " is refused");
+        return 1;
+    }
+    Platform platform;
+    if (!platform.open(options)) return 1;
+
+    SceneRenderer renderer;
+    if (!renderer.ready()) return 1;
+    WidgetOverlay overlay;
+    SdlInput input;
+    InputSource* previous_source = session.input().source();
+    session.input().set_source(&input);
+    struct RestoreSource {
+        Session& s;
+        InputSource* previous;
+        ~RestoreSource() { s.input().set_source(previous); }
+    } restore{session, previous_source};
+
+    World& world = session.world();
+    const int shot_frame = options.screenshot.empty() ? -1
+                           : options.screenshot_frame > 0 ? options.screenshot_frame
+                                                          : std::max(options.frames, 1);
+    int result = 0;
+    int last_w = -1, last_h = -1;
+    Uint64 last_tick = SDL_GetPerformanceCounter();
+    const double tick_s = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    bool running = true;
+    for (int frame = 1; running; ++frame) {
+        int win_w = 0, win_h = 0, w = 0, h = 0;
+        SDL_GetWindowSize(platform.window, &win_w, &win_h);
+        SDL_GL_GetDrawableSize(platform.window, &w, &h);  // the same as the window without high-DPI
+        input.set_window_height(win_h);
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            if (e.type == SDL_QUIT ||
+                (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
+                 e.window.windowID == SDL_GetWindowID(platform.window)))
+                running = false;
+            const ImGuiIO& io = ImGui::GetIO();
+            const bool mouse_on_ui = io.WantCaptureMouse;
+            const bool keys_on_ui = io.WantCaptureKeyboard && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP);
+            if (!keys_on_ui) input.handle(e, mouse_on_ui);
+        }
+        if (!running) break;
+
+        if (w != last_w || h != last_h) {
+            session.media().cameras.set_screen_size(w, h);
+            session.ad_screen().set_size(w, h);
+            last_w = w;
+            last_h = h;
+        }
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = std::clamp(static_cast<float>(static_cast<double>(now - last_tick) * tick_s), 0.0f, longest_frame_s);
+        last_tick = now;
+        overlay.apply();  // presses from the frame before
+        world.step(dt);
+        if (world.quit_requested()) break;
+
+        renderer.draw(world, w, h);
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        overlay.build(world, &session.ad_screen(), w, h, renderer.had_camera());
+        ImGui::Render();
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+        if (frame == shot_frame) {
+            if (write_image(options.screenshot, read_back(w, h))) log_line("window: wrote " + options.screenshot);
+            else result = 1;
+        }
+        SDL_GL_SwapWindow(platform.window);
+        if (options.frames > 0 && frame >= options.frames) break;
+    }
+    if (shot_frame > 0 && result == 0 && options.frames > 0 && options.frames < shot_frame) {
+        log_line("window: the run ended before the screenshot frame");
+        result = 1;
+    }
+    return result;
+}
+
+}  // namespace fh
