@@ -1,0 +1,94 @@
+// The built executable: the autoplay bot's road through the real scenes, its transcript,
+// and the store that carries progress from one run to the next.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;  // standard output only: the transcript
+};
+
+Result run(const std::string& args) {
+    const std::string cmd = std::string(FERNHOLLOW_EXE) + " " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    const int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+struct Executable : testing::Test {
+    Executable() {
+        dir = std::filesystem::temp_directory_path() /
+              ("fh-e2e-" + std::to_string(getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~Executable() override { std::filesystem::remove_all(dir); }
+    std::string store(const std::string& name = "prefs.sqlite3") const { return (dir / name).string(); }
+    std::filesystem::path dir;
+};
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(Executable, TheStoreCarriesProgressFromOneRunToTheNext) {
+    const std::string prefs = "--prefs " + store();
+    Result first = run("play --headless --autoplay --env Mountain --hunts 1 --seed 3 " + prefs);
+    ASSERT_EQ(first.code, 0) << first.out;
+    ASSERT_NE(first.out.find("hunt 1: Mountain stage 1"), std::string::npos) << first.out;
+    ASSERT_NE(first.out.find("result: won"), std::string::npos) << first.out;
+
+    Result stage = run("prefs get MountainEnvLevel " + prefs);
+    EXPECT_EQ(stage.out, "2\n") << "Next after the win raised the stage, and it was saved";
+    Result cash = run("prefs get Cash " + prefs);
+    EXPECT_NE(first.out.find("; cash " + cash.out.substr(0, cash.out.size() - 1)), std::string::npos)
+        << "the cash the transcript ends with is the stored cash: " << cash.out;
+
+    Result second = run("play --headless --autoplay --env Mountain --hunts 1 --seed 3 " + prefs);
+    ASSERT_EQ(second.code, 0) << second.out;
+    EXPECT_NE(second.out.find("hunt 1: Mountain stage 2"), std::string::npos) << second.out;
+    EXPECT_EQ(second.out.find("armory: equipped"), std::string::npos) << "the first run's gun is still equipped";
+}
+
+TEST_F(Executable, TwoAutoplayRunsWithOneSeedPrintTheSameTranscript) {
+    const std::string args = "play --headless --autoplay --hunts 3 --seed 11 --prefs ";
+    Result a = run(args + store("a.sqlite3"));
+    Result b = run(args + store("b.sqlite3"));
+    ASSERT_EQ(a.code, 0) << a.out;
+    EXPECT_EQ(a.out, b.out);
+    // Each environment in turn, each hunt with its header, kills and result.
+    EXPECT_NE(a.out.find("hunt 1: Mountain stage 1"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("hunt 2: Forest stage 1"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("hunt 3: Island stage 1"), std::string::npos) << a.out;
+    EXPECT_EQ(count(a.out, "  objective: "), 3u);
+    EXPECT_EQ(count(a.out, "  gun: "), 3u);
+    EXPECT_EQ(count(a.out, "  result: "), 3u);
+    EXPECT_GE(count(a.out, "  kill: "), 9u);
+    EXPECT_NE(a.out.find("played 3 hunts"), std::string::npos) << a.out;
+}
+
+TEST_F(Executable, PlayNeedsHeadlessAutoplayUntilTheWindowClientExists) {
+    for (const char* args : {"play", "play --autoplay", "play --headless"}) {
+        Result r = run(std::string(args) + " --prefs " + store());
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_EQ(r.out, "") << args << ": nothing is played";
+    }
+    Result bad = run("play --headless --autoplay --env Jungle --prefs " + store());
+    EXPECT_NE(bad.code, 0) << "the Forest's hunt is named Jungle, but the environment is Forest";
+}
+
+}  // namespace
