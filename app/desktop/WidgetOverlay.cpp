@@ -52,7 +52,10 @@ void WidgetOverlay::build(World& world, HouseAdScreen* ads, int width, int heigh
                 ImDrawList* list = ImGui::GetWindowDrawList();
                 list->AddRect(at, ImVec2(at.x + full, at.y + bar_h), IM_COL32(255, 255, 255, 60));
                 list->AddRectFilled(at, ImVec2(at.x + full * image->fill_amount(), at.y + bar_h), to_imgui(image->color));
-                list->AddText(ImVec2(at.x + 4, at.y + 2), IM_COL32(255, 255, 255, 230),
+                // Dark letters on a light fill, light ones on a dark fill.
+                const float light = 0.3f * image->color.r + 0.59f * image->color.g + 0.11f * image->color.b;
+                const bool dark_letters = image->fill_amount() > 0.1f && image->color.a > 0.4f && light > 0.6f;
+                list->AddText(ImVec2(at.x + 4, at.y + 2), dark_letters ? IM_COL32(20, 20, 20, 255) : IM_COL32(255, 255, 255, 230),
                               (image->sprite.empty() ? o->name() : image->sprite).c_str());
                 ImGui::Dummy(ImVec2(full, bar_h));
             } else if (auto* button = dynamic_cast<Button*>(comp)) {
