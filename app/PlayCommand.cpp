@@ -6,6 +6,9 @@
 
 #include "app/Autoplay.h"
 #include "app/Session.h"
+#ifdef FH_HAVE_WINDOW
+#include "app/desktop/Window.h"
+#endif
 
 namespace fh {
 
@@ -34,8 +37,22 @@ void add_play_command(CLI::App& root, int& exit_code) {
 
     play->callback([opt, &exit_code] {
         if (!opt->headless) {
-            std::cerr << "fernhollow play: the window client is not built yet; run it with --headless --autoplay\n";
+#ifdef FH_HAVE_WINDOW
+            // The game in a window, from its menu, with the user's store.
+            SessionOptions so;
+            so.prefs_path = opt->prefs;
+            so.seed = opt->seed;
+            Session session(so);
+            if (!session.world().load_scene_now("Menu")) {
+                exit_code = 1;
+                return;
+            }
+            exit_code = run_window(session, WindowOptions{});
+            session.world().quit();
+#else
+            std::cerr << "fernhollow play: this build has no window client; run it with --headless --autoplay\n";
             exit_code = 2;
+#endif
             return;
         }
         if (!opt->autoplay) {
