@@ -95,14 +95,14 @@ SceneObject* Console::object_at(std::string_view path) {
     return o;
 }
 
-Component* Console::component_at(std::string_view spec) {
-    size_t hash = spec.find('#');
+Component* Console::component_at(std::string_view target) {
+    size_t hash = target.find('#');
     if (hash == std::string_view::npos) {
-        error("expected PATH#Type or #Type, got " + std::string(spec));
+        error("expected PATH#Type or #Type, got " + std::string(target));
         return nullptr;
     }
-    std::string_view path = spec.substr(0, hash);
-    std::string type_name(spec.substr(hash + 1));
+    std::string_view path = target.substr(0, hash);
+    std::string type_name(target.substr(hash + 1));
     const TypeInfo* type = TypeRegistry::global().find(type_name);
     if (!type) {
         error("unknown type " + type_name);
@@ -120,20 +120,20 @@ Component* Console::component_at(std::string_view spec) {
     return c;
 }
 
-Component* Console::component_with_op(std::string_view spec, std::string_view op) {
-    if (spec.find('#') != std::string_view::npos) {
-        Component* c = component_at(spec);
+Component* Console::component_with_op(std::string_view target, std::string_view op) {
+    if (target.find('#') != std::string_view::npos) {
+        Component* c = component_at(target);
         if (c && !c->type_info().find_op(op)) {
             error(c->type_info().name + " has no operation " + std::string(op));
             return nullptr;
         }
         return c;
     }
-    SceneObject* o = object_at(spec);
+    SceneObject* o = object_at(target);
     if (!o) return nullptr;
     for (auto& c : o->components())
         if (c->type_info().find_op(op)) return c.get();
-    error("nothing on " + std::string(spec) + " has the operation " + std::string(op));
+    error("nothing on " + std::string(target) + " has the operation " + std::string(op));
     return nullptr;
 }
 
@@ -262,25 +262,25 @@ void Console::add_builtin_commands() {
         return true;
     });
     // Reads "PATH#Type.field" or "Type::field".
-    auto field_target = [](Console& c, const std::string& spec, Component*& comp, const FieldInfo*& field,
+    auto field_target = [](Console& c, const std::string& target, Component*& comp, const FieldInfo*& field,
                            const StaticInfo*& stat) {
         comp = nullptr;
         field = nullptr;
         stat = nullptr;
-        if (size_t colons = spec.find("::"); colons != std::string::npos && spec.find('#') == std::string::npos) {
-            std::string type_name = spec.substr(0, colons), name = spec.substr(colons + 2);
+        if (size_t colons = target.find("::"); colons != std::string::npos && target.find('#') == std::string::npos) {
+            std::string type_name = target.substr(0, colons), name = target.substr(colons + 2);
             const TypeInfo* type = TypeRegistry::global().find(type_name);
             if (!type) return c.error("unknown type " + type_name);
             stat = type->find_static(name);
             if (!stat) return c.error(type_name + " has no static " + name);
             return true;
         }
-        size_t hash = spec.find('#');
-        size_t dot = hash == std::string::npos ? std::string::npos : spec.find('.', hash);
-        if (dot == std::string::npos) return c.error("expected PATH#Type.field or Type::field, got " + spec);
-        comp = c.component_at(std::string_view(spec).substr(0, dot));
+        size_t hash = target.find('#');
+        size_t dot = hash == std::string::npos ? std::string::npos : target.find('.', hash);
+        if (dot == std::string::npos) return c.error("expected PATH#Type.field or Type::field, got " + target);
+        comp = c.component_at(std::string_view(target).substr(0, dot));
         if (!comp) return false;
-        std::string name = spec.substr(dot + 1);
+        std::string name = target.substr(dot + 1);
         field = comp->type_info().find_field(name);
         if (!field) return c.error(comp->type_info().name + " has no field " + name);
         return true;

@@ -41,8 +41,8 @@ public:
     void print(const std::string& line);
     bool error(const std::string& what);
     SceneObject* object_at(std::string_view path);                  // error when none
-    Component* component_at(std::string_view spec);                // "PATH#Type" or "#Type"
-    Component* component_with_op(std::string_view spec, std::string_view op);
+    Component* component_at(std::string_view target);                // "PATH#Type" or "#Type"
+    Component* component_with_op(std::string_view target, std::string_view op);
     bool parse_value(std::string_view text, ValueKind kind, ValueKind element, Value& out);
 
     // Before every frame the console steps (input playback, scripted services).

@@ -176,7 +176,7 @@ struct HuntFixture : testing::Test {
              "VideoNetworkAdId": "game"}]}]})";
     }
 
-    // The hunt: eight stages of the spec, `dinos` dinosaurs (in the stages' dinosaur list)
+    // The hunt: eight stages of the plan given, `dinos` dinosaurs (in the stages' dinosaur list)
     // and two beasts; the gameplay buttons sit outside the game panel.
     static std::string hunt_scene(const StageSpec& s, const SceneSpec& scene = {}) {
         std::string stages, stage_refs, dino_objects, dino_refs;

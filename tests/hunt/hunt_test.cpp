@@ -12,10 +12,10 @@ namespace {
 using HuntTest = HuntFixture;
 
 TEST_F(HuntTest, NothingRunsUntilTheObjectivePanelCloses) {
-    StageSpec spec;
-    spec.kills = 2;
-    spec.body = 2;
-    start_hunt(spec, 2);  // the mission of Forest 2: 200 s
+    StageSpec plan;
+    plan.kills = 2;
+    plan.body = 2;
+    start_hunt(plan, 2);  // the mission of Forest 2: 200 s
     EXPECT_EQ(text("/UI/ObjectivePanel/Objective"), "Kill 2 raptors");
     EXPECT_FALSE(shown("/UI/GamePanel"));
     EXPECT_TRUE(shown("/UI/ObjectivePanel/BodyMark"));
@@ -57,9 +57,9 @@ TEST_F(HuntTest, CountdownTextIsMinutesAndSecondsRoundedHalfToEven) {
 }
 
 TEST_F(HuntTest, TheCountdownsFirstFrameBelowZeroStartsOneGameOver) {
-    StageSpec spec;
-    spec.failed = 40;
-    start_hunt(spec);
+    StageSpec plan;
+    plan.failed = 40;
+    start_hunt(plan);
     begin();
     GameManager::Timer = 0.4f;
     world.step(0.5f);
@@ -112,14 +112,14 @@ TEST_F(HuntTest, TheLastShotOfEachKillDecidesTheShotTargets) {
         const char* head_text;
         const char* lung_text;
     };
-    StageSpec spec;
-    spec.kills = 3;
-    spec.head = 2;
+    StageSpec plan;
+    plan.kills = 3;
+    plan.head = 2;
     for (const Case& c : {Case{{2, 1, 2}, true, 2, 0, "2/2", "0/0"}, Case{{2, 1, 1}, false, 1, 0, "1/2", "0/0"},
                           Case{{3, 2, 3}, false, 1, 0, "1/2", "0/0"}}) {
         SCOPED_TRACE(c.head_text + std::string(c.won ? " won" : " lost"));
         prefs.set_int("Cash", 0);
-        start_hunt(spec);
+        start_hunt(plan);
         begin();
         for (size_t i = 0; i < c.last_shots.size(); ++i) kill_dino(static_cast<int>(i) + 1, c.last_shots[i]);
         EXPECT_EQ(text("/UI/GamePanel/Kills"), "3 / 3");
@@ -133,16 +133,16 @@ TEST_F(HuntTest, TheLastShotOfEachKillDecidesTheShotTargets) {
         EXPECT_EQ(text(panel + "/Kills"), "3 / 3");
         EXPECT_EQ(text(panel + "/HS"), c.head_text);
         EXPECT_EQ(text(panel + "/LS"), c.lung_text);
-        EXPECT_EQ(text(panel + "/Score"), std::to_string(c.won ? spec.win : spec.failed));
-        EXPECT_EQ(cash(), c.won ? spec.win : spec.failed);
+        EXPECT_EQ(text(panel + "/Score"), std::to_string(c.won ? plan.win : plan.failed));
+        EXPECT_EQ(cash(), c.won ? plan.win : plan.failed);
         EXPECT_TRUE(media.audio.was_started(c.won ? "Win" : "Lose"));
     }
 }
 
 TEST_F(HuntTest, BeastsCountTowardTheTargetButNotTowardShotsOrTheShownKills) {
-    StageSpec spec;
-    spec.kills = 2;
-    spec.body = 1;
+    StageSpec plan;
+    plan.kills = 2;
+    plan.body = 1;
     struct Case {
         bool second_is_dino;
         bool won;
@@ -150,7 +150,7 @@ TEST_F(HuntTest, BeastsCountTowardTheTargetButNotTowardShotsOrTheShownKills) {
     for (const Case& c : {Case{true, true}, Case{false, false}}) {
         SCOPED_TRACE(c.second_is_dino ? "beast and dinosaur" : "two beasts");
         prefs.set_int("Cash", 0);
-        start_hunt(spec);
+        start_hunt(plan);
         begin();
         kill_beast(1);
         world.step(dt);
@@ -164,7 +164,7 @@ TEST_F(HuntTest, BeastsCountTowardTheTargetButNotTowardShotsOrTheShownKills) {
         run(4);
         EXPECT_EQ(shown("/UI/CompletePanel"), c.won);
         EXPECT_EQ(shown("/UI/GameOverPanel"), !c.won);
-        EXPECT_EQ(cash(), c.won ? spec.win : spec.failed);
+        EXPECT_EQ(cash(), c.won ? plan.win : plan.failed);
     }
 }
 
@@ -193,7 +193,7 @@ TEST_F(HuntTest, TheFirstEndDecidesTheHunt) {
         std::function<void()> first, later;
         bool won;
     };
-    StageSpec spec;
+    StageSpec plan;
     for (const Case& c : {Case{"win, then the countdown runs out", win, time_out, true},
                           Case{"win, then the player dies", win, player_dies, true},
                           Case{"win, then a kill trigger fires twice", win, kill_trigger_twice, true},
@@ -202,7 +202,7 @@ TEST_F(HuntTest, TheFirstEndDecidesTheHunt) {
         SCOPED_TRACE(c.name);
         prefs.set_int("Cash", 0);
         log.clear();
-        start_hunt(spec);
+        start_hunt(plan);
         begin();
         c.first();
         run(1);  // within the first end's 3 s
@@ -210,28 +210,28 @@ TEST_F(HuntTest, TheFirstEndDecidesTheHunt) {
         run(6);
         EXPECT_EQ(shown("/UI/CompletePanel"), c.won);
         EXPECT_EQ(shown("/UI/GameOverPanel"), !c.won);
-        EXPECT_EQ(cash(), c.won ? spec.win : spec.failed);
+        EXPECT_EQ(cash(), c.won ? plan.win : plan.failed);
         EXPECT_TRUE(log.contains("the hunt is already decided"));
     }
 }
 
 TEST_F(HuntTest, AGameOverForMissingShotsIsNotFollowedByASecondOne) {
-    StageSpec spec;
-    spec.body = 1;
-    start_hunt(spec);
+    StageSpec plan;
+    plan.body = 1;
+    start_hunt(plan);
     begin();
     kill_dino(1, 2);  // target reached without the body shot
     run(1);
     GameManager::Timer = 0.4f;  // this path leaves PDeath clear: the countdown tries again
     world.step(0.5f);
     run(6);
-    EXPECT_EQ(cash(), spec.failed);
+    EXPECT_EQ(cash(), plan.failed);
     EXPECT_TRUE(log.contains("the hunt is already decided"));
 }
 
 TEST_F(HuntTest, RestartReplaysTheStageAndPaysItsWinAgain) {
-    StageSpec spec;
-    start_hunt(spec, 2);
+    StageSpec plan;
+    start_hunt(plan, 2);
     begin();
     kill_dino(1, 1);
     run(4);
@@ -254,7 +254,7 @@ TEST_F(HuntTest, RestartReplaysTheStageAndPaysItsWinAgain) {
     kill_dino(2, 1);
     run(4);
     EXPECT_TRUE(shown("/UI/CompletePanel"));
-    EXPECT_EQ(cash(), 2 * spec.win);
+    EXPECT_EQ(cash(), 2 * plan.win);
     EXPECT_EQ(prefs.get_int("ForestEnvLevel"), 2);
 }
 
@@ -370,8 +370,8 @@ TEST_F(HuntTest, InfraredSwitchTurnsTheActiveDinosaursAndTheAmbientLight) {
 }
 
 TEST_F(HuntTest, APlayersDeathShowsTheRagdollThenTheGameOverPanel) {
-    StageSpec spec;
-    start_hunt(spec);
+    StageSpec plan;
+    start_hunt(plan);
     begin();
     at("/Player").call("Hurt", 50.0f);
     world.step(dt);
@@ -390,7 +390,7 @@ TEST_F(HuntTest, APlayersDeathShowsTheRagdollThenTheGameOverPanel) {
     EXPECT_FALSE(shown("/UI/GameOverPanel"));
     run(0.3);
     EXPECT_TRUE(shown("/UI/GameOverPanel"));
-    EXPECT_EQ(cash(), spec.failed);
+    EXPECT_EQ(cash(), plan.failed);
 
     // Game time stands still on the panel: the death sequence's removal of the dinosaurs waits.
     run(10);

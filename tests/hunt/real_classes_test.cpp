@@ -36,8 +36,8 @@ struct RealClassesTest : HuntFixture {
 };
 
 TEST_F(RealClassesTest, ThePlayersHitPointsFillTheBarAndItsDeathFadeEndsTheHunt) {
-    StageSpec spec;
-    start_hunt(spec, 1, real_scene());
+    StageSpec plan;
+    start_hunt(plan, 1, real_scene());
     begin();
     at("/Player").call("ApplyDamage", 50.0f);
     world.step(dt);
@@ -50,14 +50,14 @@ TEST_F(RealClassesTest, ThePlayersHitPointsFillTheBarAndItsDeathFadeEndsTheHunt)
     EXPECT_NE(world.find_path("/Ragdoll"), nullptr);  // the fade reached black
     run(1.2);
     EXPECT_TRUE(shown("/UI/GameOverPanel"));
-    EXPECT_EQ(cash(), spec.failed);
+    EXPECT_EQ(cash(), plan.failed);
 }
 
 TEST_F(RealClassesTest, ADinosaursDeathCountsItsLastShotAndWins) {
-    StageSpec spec;
-    spec.kills = 2;
-    spec.head = 1;
-    start_hunt(spec, 1, real_scene());
+    StageSpec plan;
+    plan.kills = 2;
+    plan.head = 1;
+    start_hunt(plan, 1, real_scene());
     begin();
     at("/Dino1").call("BodyDeath", 40.0f);
     at("/Dino1").call("HedDeath", 100.0f);  // wounded in the body, killed by the head shot
@@ -68,7 +68,7 @@ TEST_F(RealClassesTest, ADinosaursDeathCountsItsLastShotAndWins) {
     EXPECT_EQ(gm().ShowTotalAnimalKill, 2);
     run(4);
     EXPECT_TRUE(shown("/UI/CompletePanel"));
-    EXPECT_EQ(cash(), spec.win);
+    EXPECT_EQ(cash(), plan.win);
 }
 
 TEST_F(RealClassesTest, TheInfraredSwitchTurnsTheDinosaursLooks) {
