@@ -36,8 +36,19 @@ void add_play_command(CLI::App& root, int& exit_code) {
     play->add_flag("--no-shop", opt->no_shop, "Keep the guns as they are between hunts");
 
     play->callback([opt, &exit_code] {
+        if (!opt->headless && opt->autoplay) {
+            std::cerr << "fernhollow play --autoplay: the bot plays headless; add --headless\n";
+            exit_code = 2;
+            return;
+        }
         if (!opt->headless) {
 #ifdef FH_HAVE_WINDOW
+            if (!display_available()) {
+                std::cerr << "fernhollow play: there is no display to open the game's window on; "
+                             "run it on a desktop, or with --headless --autoplay\n";
+                exit_code = 2;
+                return;
+            }
             // The game in a window, from its menu, with the user's store.
             SessionOptions so;
             so.prefs_path = opt->prefs;

@@ -1,5 +1,7 @@
 #include "app/desktop/Window.h"
 
+#include <cstdlib>
+
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <SDL.h>
@@ -96,7 +98,21 @@ struct Platform {
 
 }  // namespace
 
+bool display_available() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
 int run_window(Session& session, const WindowOptions& options) {
+    // Without a display SDL falls back to drawing off screen, where nobody can close the
+    // window: refuse instead of running for ever.
+    if (!display_available()) {
+        log_line("window: there is no display (DISPLAY is not set); run it on a desktop or under xvfb-run -a");
+        return 2;
+    }
     if (options.width < 1 || options.height < 1) {
         log_line("window: a size of " + std::to_string(options.width) + "x" + std::to_string(options.height) +
                  " is refused");

@@ -22,6 +22,11 @@ struct WindowOptions {
 // 0 on a normal end; 1 when the window or GL context cannot be made, or the screenshot
 // cannot be written (logged). The session's input source is the window's while it runs
 // and is put back afterwards.
+// Whether there is a display to open a window on (DISPLAY or WAYLAND_DISPLAY, or a video
+// driver the user chose with SDL_VIDEODRIVER).
+bool display_available();
+
+// Returns 0, 1 when the window or its drawing could not be made, 2 with no display.
 int run_window(Session& session, const WindowOptions& options);
 
 }  // namespace fh

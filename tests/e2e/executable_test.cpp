@@ -18,7 +18,9 @@ struct Result {
 };
 
 Result run(const std::string& args) {
-    const std::string cmd = std::string(FERNHOLLOW_EXE) + " " + args + " 2>/dev/null";
+    // No display: "play" without --headless must refuse rather than open a window.
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(FERNHOLLOW_EXE) +
+                            " " + args + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf;
@@ -81,7 +83,7 @@ TEST_F(Executable, TwoAutoplayRunsWithOneSeedPrintTheSameTranscript) {
     EXPECT_NE(a.out.find("played 3 hunts"), std::string::npos) << a.out;
 }
 
-TEST_F(Executable, PlayNeedsHeadlessAutoplayUntilTheWindowClientExists) {
+TEST_F(Executable, PlayWithoutADisplayOrAutoplayWithoutHeadlessIsRefused) {
     for (const char* args : {"play", "play --autoplay", "play --headless"}) {
         Result r = run(std::string(args) + " --prefs " + store());
         EXPECT_EQ(r.code, 2) << args;
