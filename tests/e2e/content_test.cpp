@@ -1,0 +1,164 @@
+// The authored content holds together: the menu's stage records and the hunt scenes'
+// stage handlers tell the same objectives, every stage can be won, the second waves sit
+// where the dinosaurs reveal them, the templates load, and the gun catalogue keeps its
+// categories apart.
+
+#include <filesystem>
+#include <set>
+
+#include "e2e/RoadFixture.h"
+#include "engine/media/MeshRenderer.h"
+#include "engine/media/SkinnedMeshRenderer.h"
+#include "game/hunt/LevelHandler.h"
+#include "game/hunt/LevelManager.h"
+#include "game/hunt/LevelOrganizer.h"
+#include "game/wildlife/Animalcheck.h"
+#include "game/wildlife/AttackingAI.h"
+#include "game/wildlife/AttackingBeastAI.h"
+#include "game/wildlife/SurvivalAI.h"
+
+using namespace fh;
+using namespace fh::test;
+
+namespace {
+
+struct Environment {
+    const char* scene;
+    const char* progress_key;
+    int env;                 // "CurrentEnvIndex"
+    std::set<int> waves;     // stages whose second kill reveals more dinosaurs
+};
+
+const Environment environments[] = {
+    {"Mountain", "MountainEnvLevel", 0, {6}},
+    {"Jungle", "ForestEnvLevel", 1, {4, 6}},
+    {"Island", "IslandEnvLevel", 2, {4, 5, 6}},
+};
+
+struct ContentTest : RoadFixture, testing::WithParamInterface<Environment> {};
+
+TEST_P(ContentTest, EveryStageAgreesWithItsRecordAndCanBeWon) {
+    const Environment& e = GetParam();
+    run("load Menu\nstep 1\n");
+    LevelOrganizer* organizer = LevelOrganizer::instance.get();
+    ASSERT_TRUE(organizer);
+    int infrared = 0, by_kind[4] = {};
+    for (int stage = 1; stage <= 8; ++stage) {
+        SCOPED_TRACE(std::string(e.scene) + " stage " + std::to_string(stage));
+        session.prefs().set_int("CurrentEnvIndex", e.env);
+        session.prefs().set_int(e.progress_key, stage);
+        organizer->SetCurrentMissionState(stage);
+        ASSERT_TRUE(session.world().load_scene_now(e.scene));
+        run("step 1\n");
+        LevelHandler* h = LevelManager::instance ? LevelManager::instance->ActiveStageHandler() : nullptr;
+        ASSERT_TRUE(h);
+
+        // The record the menu shows is the stage the hunt plays.
+        EXPECT_EQ(organizer->Active_LevelNum, stage);
+        EXPECT_EQ(organizer->Active_NumberOfDinosToKill, h->NAnimlKill);
+        EXPECT_EQ(organizer->Active_KillWithBodyShot, h->BodyShotKill);
+        EXPECT_EQ(organizer->Active_KillWithBrainShot, h->HeadShotKill);
+        EXPECT_EQ(organizer->Active_KillWithLungsShot, h->LungShotKill);
+        EXPECT_EQ(organizer->Active_LevelWinCash, h->WinScore);
+        EXPECT_EQ(organizer->Active_LevelFailedCash, h->FailedScore);
+        EXPECT_EQ(organizer->Active_IsInfraredLevel, h->Infrared);
+        EXPECT_EQ(GameManager::Timer, organizer->ActiveLevelTimer);
+        EXPECT_GT(organizer->ActiveLevelTimer, 60);
+
+        // Enough targets for the kill target, enough dinosaurs for the shot kinds.
+        std::vector<AttackingAI*> dinos;
+        std::vector<AttackingBeastAI*> beasts;
+        std::vector<SurvivalAI*> survivors;
+        h->object().get_components_in_children(dinos, true);
+        h->object().get_components_in_children(beasts, true);
+        h->object().get_components_in_children(survivors, true);
+        EXPECT_GE(dinos.size() + beasts.size() + survivors.size(), static_cast<size_t>(h->NAnimlKill));
+        EXPECT_LE(h->BodyShotKill + h->HeadShotKill + h->LungShotKill, static_cast<int>(dinos.size()));
+        EXPECT_EQ(h->AnimalAttackingAI.size(), dinos.size()) << "the infrared switch reaches every dinosaur";
+        const int crossing = static_cast<int>(session.world().find_component<Animalcheck>()->SpawnPoint.size());
+        for (AttackingAI* d : dinos) EXPECT_GE(static_cast<int>(d->WayPoints.size()), crossing) << d->object().path();
+
+        // The second wave: entries 2 and 3, hidden until the second kill.
+        if (e.waves.count(stage)) {
+            ASSERT_GE(h->AnimalSelection.size(), 4u);
+            for (size_t i : {2u, 3u}) {
+                ASSERT_TRUE(h->AnimalSelection[i]);
+                EXPECT_FALSE(h->AnimalSelection[i]->active_self());
+                EXPECT_TRUE(h->AnimalSelection[i]->get_component<AttackingAI>());
+            }
+            EXPECT_EQ(beasts.size() + survivors.size(), 0u) << "only dinosaur kills count towards the reveal";
+        }
+        infrared += h->Infrared;
+        by_kind[0] += h->BodyShotKill + h->HeadShotKill + h->LungShotKill == 0;
+        by_kind[1] += h->BodyShotKill > 0;
+        by_kind[2] += h->HeadShotKill > 0;
+        by_kind[3] += h->LungShotKill > 0;
+    }
+    EXPECT_GE(infrared, 1) << "a night stage";
+    for (int k = 0; k < 4; ++k) EXPECT_GE(by_kind[k], 1) << "objective kind " << k;
+}
+
+TEST_P(ContentTest, EveryDrawnThingIsAPrimitiveWithAColourAndThePatrolPointsExist) {
+    const Environment& e = GetParam();
+    session.prefs().set_int(e.progress_key, 8);
+    run("load " + std::string(e.scene) + "\nstep 1\n");
+    static const std::set<std::string> primitives = {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
+    int drawn = 0;
+    for (const auto& o : session.world().objects()) {
+        if (auto* skinned = o->get_component<SkinnedMeshRenderer>()) {
+            EXPECT_TRUE(primitives.count(skinned->model)) << o->path() << ": " << skinned->model;
+            EXPECT_TRUE(skinned->material()) << o->path() << " has no colour";
+            ++drawn;
+        }
+        if (o->get_component<MeshRenderer>()) ++drawn;
+    }
+    EXPECT_GT(drawn, 20);
+    for (int i = 1; i <= 20; ++i) EXPECT_TRUE(session.world().find_by_name("W" + std::to_string(i))) << i;
+    for (int i = 1; i <= 7; ++i) EXPECT_TRUE(session.world().find_by_name("P" + std::to_string(i))) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hunts, ContentTest, testing::ValuesIn(environments),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+struct ContentFiles : RoadFixture {};
+
+TEST_F(ContentFiles, EveryTemplateLoads) {
+    int count = 0;
+    for (const auto& f : std::filesystem::directory_iterator(default_content_dir() + "/templates")) {
+        std::vector<std::string> errors;
+        const std::string name = f.path().stem().string();
+        EXPECT_TRUE(session.content().find_template(name, errors)) << name << ": " << (errors.empty() ? "" : errors[0]);
+        ++count;
+    }
+    EXPECT_GE(count, 15);
+}
+
+TEST_F(ContentFiles, TheGunCategoriesDifferAtEveryLevel) {
+    // Lines 0-11 damage, 12-23 force, 24-35 range; guns 0-3 sniper, 4-7 assault, 8-11 shotgun.
+    auto lowest = [](int table, int category, int level) {
+        int v = 1 << 30;
+        for (int g = category * 4; g < category * 4 + 4; ++g) v = std::min(v, catalogue(table * 12 + g, level));
+        return v;
+    };
+    auto highest = [](int table, int category, int level) {
+        int v = 0;
+        for (int g = category * 4; g < category * 4 + 4; ++g) v = std::max(v, catalogue(table * 12 + g, level));
+        return v;
+    };
+    enum { damage, force, range };
+    enum { sniper, assault, shotgun };
+    for (int level = 0; level < 5; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        EXPECT_GT(lowest(damage, sniper, level), highest(damage, assault, level));
+        EXPECT_GT(lowest(range, sniper, level), highest(range, assault, level));
+        EXPECT_GT(lowest(range, assault, level), highest(range, shotgun, level));
+        EXPECT_GT(lowest(force, shotgun, level), highest(force, sniper, level));
+        for (int g = 0; g < 12; ++g)
+            for (int table : {damage, force, range}) {
+                if (level == 0) continue;
+                EXPECT_GT(catalogue(table * 12 + g, level), catalogue(table * 12 + g, level - 1));
+            }
+    }
+}
+
+}  // namespace
