@@ -585,6 +585,7 @@ std::optional<Autoplay::Aim> Autoplay::choose_aim() {
     for (Target& t : targets_) {
         SceneObject* o = t.object.get();
         if (t.dead || t.kind == Kind::bystander || !o || !o->active_in_hierarchy()) continue;
+        if (t.kind == Kind::dino && t.dino->health <= 0) continue;  // falling already: another shot would change its kill's zone
         const float d = distance(eye, o->transform().position());
         if (d > w->range) continue;
         float rank = 3 + d / 1000;
