@@ -327,7 +327,6 @@ void Autoplay::begin_hunt() {
     cash_before_ = session_.prefs().get_int("Cash");
     hunt_start_s_ = world().clock().now();
     blocked_frames_ = 0;
-    reload_wait_ = 0;
     cause_.clear();
 
     const std::string scene = world().active_scene_name();
@@ -351,7 +350,7 @@ void Autoplay::begin_hunt() {
                 std::to_string(w->damage) + ", force " + std::to_string(w->force) + ", range " + fixed1(w->range));
     }
 
-    // The stage's animals, the hidden second wave included.
+    // The stage's animals in hierarchy order, the hidden second wave included.
     SceneObject* stage_object = stage ? &stage->object() : nullptr;
     if (!stage_object) return;
     std::vector<SceneObject*> stack{stage_object};
@@ -375,8 +374,6 @@ void Autoplay::begin_hunt() {
         for (size_t i = o->transform().child_count(); i-- > 0;)
             stack.push_back(&o->transform().child(i)->object());
     }
-    // Creation order, so the choices do not depend on how the tree was walked.
-    std::reverse(targets_.begin(), targets_.end());
 
     camps_.clear();
     for (const auto& o : world().objects())

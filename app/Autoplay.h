@@ -154,7 +154,6 @@ private:
     std::string cause_;
     double hunt_start_s_ = 0;
     int cash_before_ = 0;
-    int reload_wait_ = 0;
     long blocked_frames_ = 0;  // frames with targets but no clear shot
     bool walking_ = false;
     float ad_seen_s_ = 0;
