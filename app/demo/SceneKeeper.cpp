@@ -2,7 +2,7 @@
 
 namespace fh::demo {
 
-SceneKeeper* SceneKeeper::instance = nullptr;
+Ref<SceneKeeper> SceneKeeper::instance;
 
 const TypeInfo& SceneKeeper::static_type() {
     return define_type<SceneKeeper>("SceneKeeper", [](auto& t) {
@@ -13,7 +13,7 @@ const TypeInfo& SceneKeeper::static_type() {
 }
 
 void SceneKeeper::on_create() {
-    if (instance && instance != this) {
+    if (instance && instance.get() != this) {
         // The scene brought another copy: the kept one counts the scene, this one goes.
         instance->Count();
         log("keeper copy in " + world().active_scene_name() + " removed");
@@ -28,7 +28,7 @@ void SceneKeeper::on_create() {
 void SceneKeeper::on_start() { log("keeper starts in " + world().active_scene_name()); }
 
 void SceneKeeper::on_destroy() {
-    if (instance == this) instance = nullptr;
+    if (instance.get() == this) instance = {};
 }
 
 void SceneKeeper::Count() {

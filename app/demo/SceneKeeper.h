@@ -9,7 +9,7 @@ namespace fh::demo {
 class SceneKeeper : public Script {
     FH_COMPONENT(SceneKeeper)
 public:
-    static SceneKeeper* instance;
+    static Ref<SceneKeeper> instance;  // weak: a scene set that is gone leaves it empty
     int scenes_seen = 0;  // scenes started while this keeper lived
 
     void on_create() override;

@@ -5,6 +5,7 @@
 #include "app/Console.h"
 #include "app/Session.h"
 #include "app/demo/HookReporter.h"
+#include "app/demo/SceneKeeper.h"
 #include "engine/core/Log.h"
 
 using namespace fh;
@@ -120,4 +121,21 @@ TEST_F(ConsoleTest, LoadAndQuit) {
     std::string printed = run("load Other\nactive /Elsewhere\nquit\necho after quit\n");
     EXPECT_EQ(printed, "/Elsewhere active = true\n");
     EXPECT_TRUE(console.quit_requested());
+}
+
+TEST(SceneKeeperTest, EachSceneSetKeepsItsOwnKeeper) {
+    LogCapture log;
+    // The keeper of a scene set that is gone must not be taken for this one's.
+    for (int run = 0; run < 2; ++run) {
+        SessionOptions o;
+        o.memory_prefs = true;
+        Session session(o);
+        ASSERT_TRUE(session.world().load_scene_now("Demo"));
+        session.world().step(0.1f);
+        session.world().load_scene("Demo2");
+        session.world().step(0.1f);
+        auto* keeper = session.world().find_path("/Keeper")->get_component<demo::SceneKeeper>();
+        ASSERT_NE(keeper, nullptr);
+        EXPECT_EQ(keeper->scenes_seen, 2) << "run " << run;
+    }
 }

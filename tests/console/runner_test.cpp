@@ -1,4 +1,4 @@
-// Runs the built executable on the demo scene, as the README's first command does.
+// Runs the built executable on the demo scene with its commands.
 
 #include <gtest/gtest.h>
 
