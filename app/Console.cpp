@@ -83,8 +83,12 @@ bool Console::error(const std::string& what) {
 }
 
 void Console::step_frames(long n) {
+    if (stepper_) {
+        stepper_(n);
+        return;
+    }
     for (long i = 0; i < n && !world_.quit_requested(); ++i) {
-        for (auto& h : frame_hooks_) h();
+        before_frame();
         world_.step(dt_);
     }
 }

@@ -6,11 +6,7 @@
 
 #include "app/Console.h"
 #include "app/Session.h"
-#include "app/commands/AdsCommands.h"
-#include "app/commands/InputCommands.h"
-#include "app/commands/ShooterCommands.h"
-#include "app/commands/PhysicsCommands.h"
-#include "app/commands/UiCommands.h"
+#include "app/commands/SessionCommands.h"
 #include "engine/core/Log.h"
 
 namespace fh {
@@ -52,11 +48,7 @@ void add_run_command(CLI::App& root, int& exit_code) {
         session.set_screen_size(opt->width, opt->height);
         Console console(session.world(), session.prefs(), std::cout);
         console.set_frame_time(opt->dt);
-        add_ui_commands(console);
-        add_input_commands(console, session.input());
-        add_physics_commands(console, session.physics());
-        add_shooter_commands(console);
-        add_ads_commands(console, session);
+        add_session_commands(console, session);
         if (!session.world().load_scene_now(opt->scene)) {
             exit_code = 1;
             return;
