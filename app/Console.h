@@ -24,6 +24,8 @@ public:
 
     Console(World& world, PrefStore& prefs, std::ostream& out);
 
+    // usage is the command with its arguments, as `help` lists it: "touch X Y begin|move|end [ID]",
+    // forms apart by " | " ("get PATH#Type.field | get Type::field").
     void add_command(std::string name, std::string usage, Handler handler);
 
     // Runs one line; false when it was refused (the error is printed).
@@ -72,7 +74,9 @@ private:
     int line_number_ = 0;
 };
 
-// Splits a line into words; "double quoted" words keep their spaces.
-std::vector<std::string> split_words(std::string_view line);
+// Splits a line into words at blanks; a "double quoted" part keeps its blanks, and \" in
+// it is a quote. The quotes themselves are not part of the word. A quote left open sets
+// error when one is given.
+std::vector<std::string> split_words(std::string_view line, std::string* error = nullptr);
 
 }  // namespace fh
