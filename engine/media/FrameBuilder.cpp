@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/media/AmbientLight.h"
+#include "engine/media/Animator.h"
 #include "engine/media/Camera.h"
 #include "engine/media/ColourCorrection.h"
 #include "engine/media/GroundLook.h"
@@ -15,12 +16,26 @@
 #include "engine/media/Sky.h"
 #include "engine/media/StaticScenery.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenTexture.h"
 
 namespace fh {
 
 namespace {
+
+bool on_a_canvas(const Transform& t) {
+    for (const Transform* p = &t; p; p = p->parent())
+        if (p->object().get_component<Canvas>()) return true;
+    return false;
+}
+
+// Warm bodies show in the infrared view: the parts of anything with an animator.
+bool part_of_animal(const Transform& t) {
+    for (const Transform* p = &t; p; p = p->parent())
+        if (p->object().get_component<Animator>()) return true;
+    return false;
+}
 
 bool under_static_scenery(const Transform& t) {
     for (const Transform* p = &t; p; p = p->parent())
@@ -198,8 +213,28 @@ void describe_frame(World& world, int width, int height, FrameDescription& out) 
                 p.colour = st->color;
                 out.screen.push_back(p);
             } else if (auto* img = dynamic_cast<Image*>(comp)) {
+                if (img->color.a <= 0.004f) continue;
+                if (!on_a_canvas(o->transform())) {
+                    // A bar in the world (a health bar over an animal): a flat strip, its
+                    // fill growing from the left.
+                    const bool fill = img->sprite == "bar_fill";
+                    const float f = fill ? img->fill_amount() : 1.0f;
+                    const float width = fill ? 1.5f : 1.6f;
+                    if (f <= 0) continue;
+                    item.mesh = PrimitiveMesh::quad;
+                    item.colour = img->color;
+                    item.glow = true;
+                    item.world = world_matrix(o->transform()) *
+                                 Mat4::trs({-(1 - f) * width * 0.5f, 0, fill ? -0.01f : 0}, Quat::identity(),
+                                           {width * f, fill ? 0.14f : 0.22f, 1});
+                    item.centre = item.world.transform_point({0, 0, 0});
+                    item.radius = 1;
+                    item.object = o.get();
+                    out.items.push_back(item);
+                    continue;
+                }
                 // The scope's ring and its dark surround; the sprite itself is the widgets'.
-                if (img->sprite != "scope_reticle" || img->color.a <= 0.004f) continue;
+                if (img->sprite != "scope_reticle") continue;
                 FrameScreenPicture p;
                 p.shape = ScreenShape::scope;
                 p.width = w;
@@ -216,7 +251,15 @@ void describe_frame(World& world, int width, int height, FrameDescription& out) 
             if (out.has_camera && distance(item.centre, out.camera.position) < item.radius &&
                 encloses(item.world, out.camera.position))
                 continue;
-            if (out.infrared && !item.glow) item.colour = infrared_colour(item.colour, infrared_tint);
+            if (out.infrared && !item.glow) {
+                if (part_of_animal(o->transform())) {
+                    const float l = 0.2126f * item.colour.r + 0.7152f * item.colour.g + 0.0722f * item.colour.b;
+                    item.colour = {1, std::min(1.0f, 0.45f + 0.3f * l), 0.1f, item.colour.a};
+                    item.glow = true;
+                } else {
+                    item.colour = infrared_colour(item.colour, infrared_tint);
+                }
+            }
             item.fixed = under_static_scenery(o->transform());
             item.object = o.get();
             out.items.push_back(item);
