@@ -20,6 +20,7 @@ void add_play_command(CLI::App& root, int& exit_code) {
         int hunts = 3;
         std::uint64_t seed = 1;
         std::string prefs;
+        std::string content;
         float dt = 1.0f / 60;
         bool no_shop = false;
     };
@@ -32,6 +33,7 @@ void add_play_command(CLI::App& root, int& exit_code) {
     play->add_option("--hunts", opt->hunts, "Hunts to play")->check(CLI::Range(1, 10000));
     play->add_option("--seed", opt->seed, "Seed of the random generator");
     play->add_option("--prefs", opt->prefs, "Preference store file");
+    play->add_option("--content", opt->content, "Content folder");
     play->add_option("--dt", opt->dt, "Frame time in seconds")->check(CLI::Range(0.001f, 0.1f));
     play->add_flag("--no-shop", opt->no_shop, "Keep the guns as they are between hunts");
 
@@ -52,6 +54,7 @@ void add_play_command(CLI::App& root, int& exit_code) {
             // The game in a window, from its menu, with the user's store.
             SessionOptions so;
             so.prefs_path = opt->prefs;
+            so.content_dir = opt->content;
             so.seed = opt->seed;
             Session session(so);
             if (!session.world().load_scene_now("Menu")) {
@@ -73,6 +76,7 @@ void add_play_command(CLI::App& root, int& exit_code) {
         }
         SessionOptions so;
         so.prefs_path = opt->prefs;
+        so.content_dir = opt->content;
         so.seed = opt->seed;
         Session session(so);
         AutoplayOptions ao;

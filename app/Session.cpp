@@ -1,16 +1,24 @@
 #include "app/Session.h"
 
 #include "app/AllTypes.h"
-
-#ifndef FH_CONTENT_DIR
-#define FH_CONTENT_DIR "content"
-#endif
+#include "app/ContentFolder.h"
 
 namespace fh {
 
-std::string default_content_dir() { return FH_CONTENT_DIR; }
+namespace {
+
+std::string content_folder(const std::string& given) {
+    const ContentLookup found = find_content_folder(content_places(given));
+    if (found.folder.empty()) throw ContentFolderMissing(found.error);
+    return found.folder.string();
+}
+
+}  // namespace
+
+std::string default_content_dir() { return content_folder(""); }
 
 Session::Session(const SessionOptions& o) {
+    const std::string content_dir = content_folder(o.content_dir);  // first: no store is opened for nothing
     register_all_types();
     prefs_ = std::make_unique<PrefStore>(o.memory_prefs ? std::string()
                                          : o.prefs_path.empty() ? PrefStore::default_path()
@@ -18,7 +26,6 @@ Session::Session(const SessionOptions& o) {
     world_ = std::make_unique<World>();
     world_->set_prefs(prefs_.get());
     world_->random().seed(o.seed);
-    const std::string content_dir = o.content_dir.empty() ? default_content_dir() : o.content_dir;
     content_ = std::make_unique<ContentLibrary>(content_dir);
     content_->attach(*world_);
     flusher_ = std::make_unique<StoreFlusher>(*prefs_);

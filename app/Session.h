@@ -23,7 +23,7 @@
 namespace fh {
 
 struct SessionOptions {
-    std::string content_dir;  // "" = the content folder of the source tree
+    std::string content_dir;  // "" = looked up (app/ContentFolder.h)
     std::string prefs_path;   // "" = PrefStore::default_path()
     bool memory_prefs = false;
     std::uint64_t seed = 1;
@@ -43,6 +43,7 @@ private:
 
 class Session {
 public:
+    // Throws ContentFolderMissing when there is no content folder to play.
     explicit Session(const SessionOptions& options);
     ~Session();
 
@@ -82,6 +83,8 @@ private:
     std::unique_ptr<LoggingAddressOpener> address_opener_;
 };
 
+// The content folder a run without --content uses; throws ContentFolderMissing when there
+// is none.
 std::string default_content_dir();
 
 }  // namespace fh
