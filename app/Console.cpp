@@ -86,8 +86,12 @@ bool Console::error(const std::string& what) {
 }
 
 void Console::step_frames(long n) {
+    if (stepper_) {
+        stepper_(n);
+        return;
+    }
     for (long i = 0; i < n && !world_.quit_requested(); ++i) {
-        for (auto& h : frame_hooks_) h();
+        before_frame();
         world_.step(dt_);
     }
 }
@@ -166,6 +170,7 @@ bool Console::parse_value(std::string_view text, ValueKind kind, ValueKind eleme
         case ValueKind::text:
             out = std::string(text);
             return true;
+        case ValueKind::vec2:
         case ValueKind::vec3:
         case ValueKind::color: {
             std::string s(text);
@@ -178,7 +183,8 @@ bool Console::parse_value(std::string_view text, ValueKind kind, ValueKind eleme
                 if (!parse_float(p, v)) return fail();
                 f.push_back(v);
             }
-            if (kind == ValueKind::vec3 && f.size() == 3) out = Vec3{f[0], f[1], f[2]};
+            if (kind == ValueKind::vec2 && f.size() == 2) out = Vec2{f[0], f[1]};
+            else if (kind == ValueKind::vec3 && f.size() == 3) out = Vec3{f[0], f[1], f[2]};
             else if (kind == ValueKind::color && (f.size() == 3 || f.size() == 4))
                 out = Color{f[0], f[1], f[2], f.size() == 4 ? f[3] : 1.0f};
             else return fail();

@@ -39,7 +39,13 @@ public:
     PrefStore& prefs() { return prefs_; }
     float frame_time() const { return dt_; }
     void set_frame_time(float dt) { dt_ = dt; }
+    // Steps n frames now, or, with a stepper (the window's loop), asks it for them.
     void step_frames(long n);
+    void set_stepper(std::function<void(long frames)> stepper) { stepper_ = std::move(stepper); }
+    // What has to happen before every frame; step_frames runs it, a window's loop calls it.
+    void before_frame() {
+        for (auto& h : frame_hooks_) h();
+    }
     void print(const std::string& line);
     bool error(const std::string& what);
     SceneObject* object_at(std::string_view path);                  // error when none
@@ -62,6 +68,7 @@ private:
     std::ostream& out_;
     std::map<std::string, Command, std::less<>> commands_;
     std::vector<std::function<void()>> frame_hooks_;
+    std::function<void(long)> stepper_;
     float dt_ = 1.0f / 60;
     bool quit_ = false;
     int line_number_ = 0;
