@@ -1,5 +1,6 @@
 // Faults a player met in the real scenes, each on the road a player takes: pausing over
-// the objective and a finished hunt that could be resumed.
+// the objective, a finished hunt that could be resumed, and armory texts that lagged
+// behind the store.
 
 #include "e2e/RoadFixture.h"
 
@@ -89,6 +90,30 @@ TEST_F(PlayerFaults, AFinishedHuntTakesNoGameplayControl) {
         EXPECT_TRUE(shown("/Hunt/UI/ObjectivePanel")) << "the stage starts again";
         EXPECT_EQ(value("time-scale"), "1");
     }
+}
+
+TEST_F(PlayerFaults, TheArmoryTextsFollowAPaidUpgradeAndANewlyEquippedGun) {
+    run("load Menu\nstep 2\npref set-int Cash 5000\n"
+        "click /Canvas/Menupanel/Armory\nstep 2\n");
+    EXPECT_EQ(value("/Canvas/GunUpgradPanel/UpgradePrice#Text.text"), "\"200\"");
+    EXPECT_TRUE(shown("/Canvas/TopBar/Equipped/Sniper"));
+
+    run("click /Canvas/GunUpgradPanel/Upgrade\nstep 2\n");
+    EXPECT_EQ(number("pref get GunUpgradePrice0"), 550);
+    EXPECT_EQ(value("/Canvas/GunUpgradPanel/UpgradePrice#Text.text"), "\"550\"");
+
+    // Buy a shotgun and equip it: the top bar shows its category, the price text its price.
+    run("click /Canvas/GunSlectionPanel/ShotGunTab\nstep 2\n"
+        "click /Canvas/ShotGunPanel/Thumb9\nstep 2\n"
+        "click /Canvas/AllGunPanel/Buy\nstep 2\n"
+        "click /Canvas/AllGunPanel/Equip\nstep 2\n");
+    ASSERT_EQ(number("pref get EquipIndex"), 9);
+    EXPECT_TRUE(shown("/Canvas/TopBar/Equipped/ShotGun"));
+    EXPECT_FALSE(shown("/Canvas/TopBar/Equipped/Sniper"));
+    EXPECT_FALSE(shown("/Canvas/TopBar/Equipped/Assault"));
+    EXPECT_EQ(value("/Canvas/GunUpgradPanel/UpgradePrice#Text.text"), "\"200\"");
+    run("click /Canvas/GunUpgradPanel/Upgrade\nstep 2\n");
+    EXPECT_EQ(value("/Canvas/GunUpgradPanel/UpgradePrice#Text.text"), "\"550\"");
 }
 
 }  // namespace
