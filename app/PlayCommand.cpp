@@ -8,6 +8,7 @@
 #include "app/Session.h"
 #ifdef FH_HAVE_WINDOW
 #include "app/desktop/Window.h"
+#include "app/desktop/WindowCommand.h"
 #endif
 
 namespace fh {
@@ -23,6 +24,9 @@ void add_play_command(CLI::App& root, int& exit_code) {
         std::string prefs;
         float dt = 1.0f / 60;
         bool no_shop = false;
+#ifdef FH_HAVE_WINDOW
+        WindowOptions window;
+#endif
     };
     auto opt = std::make_shared<Options>();
     CLI::App* play = root.add_subcommand("play", "Play the game from its menu");
@@ -37,6 +41,9 @@ void add_play_command(CLI::App& root, int& exit_code) {
     play->add_option("--prefs", opt->prefs, "Preference store file");
     play->add_option("--dt", opt->dt, "Frame time in seconds")->check(CLI::Range(0.001f, 0.1f));
     play->add_flag("--no-shop", opt->no_shop, "Keep the guns as they are between hunts");
+#ifdef FH_HAVE_WINDOW
+    add_window_options(*play, opt->window);
+#endif
 
     play->callback([opt, &exit_code] {
         if (!opt->headless && opt->autoplay) {
@@ -44,6 +51,13 @@ void add_play_command(CLI::App& root, int& exit_code) {
             exit_code = 2;
             return;
         }
+#ifdef FH_HAVE_WINDOW
+        if (opt->headless && !opt->window.commands.empty()) {
+            std::cerr << "fernhollow play --headless: --commands drives the window; headless, use fernhollow run --headless\n";
+            exit_code = 2;
+            return;
+        }
+#endif
         if (!opt->headless) {
 #ifdef FH_HAVE_WINDOW
             if (!display_available()) {
@@ -61,7 +75,7 @@ void add_play_command(CLI::App& root, int& exit_code) {
                 exit_code = 1;
                 return;
             }
-            exit_code = run_window(session, WindowOptions{});
+            exit_code = run_window(session, opt->window);
             session.world().quit();
 #else
             std::cerr << "fernhollow play: this build has no window client; run it with --headless --autoplay\n";
