@@ -18,6 +18,7 @@ void add_play_command(CLI::App& root, int& exit_code) {
         bool headless = false;
         bool autoplay = false;
         std::string env;
+        std::string flow = "environments";
         int hunts = 3;
         std::uint64_t seed = 1;
         std::string prefs;
@@ -34,6 +35,8 @@ void add_play_command(CLI::App& root, int& exit_code) {
     play->add_flag("--autoplay", opt->autoplay, "Let the bot play and print a transcript of each hunt");
     play->add_option("--env", opt->env, "Environment to hunt in (default: each in turn)")
         ->check(CLI::IsMember({"Mountain", "Forest", "Island"}));
+    play->add_option("--flow", opt->flow, "The menu road the bot takes: environments (default) or animals")
+        ->check(CLI::IsMember({"environments", "animals"}));
     play->add_option("--hunts", opt->hunts, "Hunts to play")->check(CLI::Range(1, 10000));
     play->add_option("--seed", opt->seed, "Seed of the random generator");
     play->add_option("--prefs", opt->prefs, "Preference store file");
@@ -95,6 +98,7 @@ void add_play_command(CLI::App& root, int& exit_code) {
         Session session(so);
         AutoplayOptions ao;
         ao.hunts = opt->hunts;
+        ao.flow = opt->flow == "animals" ? AutoplayFlow::animals : AutoplayFlow::environments;
         if (!opt->env.empty()) ao.env = Autoplay::env_by_name(opt->env);
         ao.frame_s = opt->dt;
         ao.shop = !opt->no_shop;
