@@ -6,6 +6,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Session.h"
+#include "app/commands/TimeCommands.h"
 #ifdef FH_HAVE_WINDOW
 #include "app/desktop/Window.h"
 #endif
@@ -22,6 +23,7 @@ void add_play_command(CLI::App& root, int& exit_code) {
         std::string prefs;
         float dt = 1.0f / 60;
         bool no_shop = false;
+        std::string time_server;
     };
     auto opt = std::make_shared<Options>();
     CLI::App* play = root.add_subcommand("play", "Play the game from its menu");
@@ -34,6 +36,8 @@ void add_play_command(CLI::App& root, int& exit_code) {
     play->add_option("--prefs", opt->prefs, "Preference store file");
     play->add_option("--dt", opt->dt, "Frame time in seconds")->check(CLI::Range(0.001f, 0.1f));
     play->add_flag("--no-shop", opt->no_shop, "Keep the guns as they are between hunts");
+    play->add_option("--time-server", opt->time_server, "Internet time server, HOST[:PORT] (window default: pool.ntp.org)")
+        ->check(time_server_problem);
 
     play->callback([opt, &exit_code] {
         if (!opt->headless && opt->autoplay) {
@@ -53,6 +57,7 @@ void add_play_command(CLI::App& root, int& exit_code) {
             SessionOptions so;
             so.prefs_path = opt->prefs;
             so.seed = opt->seed;
+            so.time_server = opt->time_server.empty() ? std::string(TimeServer::default_host) : opt->time_server;
             Session session(so);
             if (!session.world().load_scene_now("Menu")) {
                 exit_code = 1;
@@ -74,6 +79,7 @@ void add_play_command(CLI::App& root, int& exit_code) {
         SessionOptions so;
         so.prefs_path = opt->prefs;
         so.seed = opt->seed;
+        so.time_server = opt->time_server;  // the bot's runs repeat: no internet time unless asked
         Session session(so);
         AutoplayOptions ao;
         ao.hunts = opt->hunts;

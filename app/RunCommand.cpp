@@ -9,6 +9,7 @@
 #include "app/commands/AdsCommands.h"
 #include "app/commands/InputCommands.h"
 #include "app/commands/ShooterCommands.h"
+#include "app/commands/TimeCommands.h"
 #include "app/commands/PhysicsCommands.h"
 #include "app/commands/UiCommands.h"
 #include "engine/core/Log.h"
@@ -26,6 +27,7 @@ void add_run_command(CLI::App& root, int& exit_code) {
         std::string commands;
         std::string content;
         bool strict = false;
+        std::string time_server;
     };
     auto opt = std::make_shared<Options>();
     CLI::App* run = root.add_subcommand("run", "Run one scene headless, driven by console commands");
@@ -38,6 +40,8 @@ void add_run_command(CLI::App& root, int& exit_code) {
     run->add_option("--commands", opt->commands, "Console commands: a file, or - for standard input");
     run->add_option("--content", opt->content, "Content folder");
     run->add_flag("--strict", opt->strict, "Exit with code 2 at the first refused command");
+    run->add_option("--time-server", opt->time_server, "Internet time server, HOST[:PORT] (default: none)")
+        ->check(time_server_problem);
 
     run->callback([opt, &exit_code] {
         set_log_to_stdout(true);  // the log and the console's answers in one stream, in order
@@ -45,6 +49,7 @@ void add_run_command(CLI::App& root, int& exit_code) {
         so.content_dir = opt->content;
         so.prefs_path = opt->prefs;
         so.seed = opt->seed;
+        so.time_server = opt->time_server;
         Session session(so);
         Console console(session.world(), session.prefs(), std::cout);
         console.set_frame_time(opt->dt);
@@ -53,6 +58,7 @@ void add_run_command(CLI::App& root, int& exit_code) {
         add_physics_commands(console, session.physics());
         add_shooter_commands(console);
         add_ads_commands(console, session);
+        add_time_commands(console, session);
         if (!session.world().load_scene_now(opt->scene)) {
             exit_code = 1;
             return;
