@@ -9,6 +9,7 @@
 #include "app/commands/TimeCommands.h"
 #ifdef FH_HAVE_WINDOW
 #include "app/desktop/Window.h"
+#include "app/desktop/WindowCommand.h"
 #endif
 
 namespace fh {
@@ -24,6 +25,9 @@ void add_play_command(CLI::App& root, int& exit_code) {
         float dt = 1.0f / 60;
         bool no_shop = false;
         std::string time_server;
+#ifdef FH_HAVE_WINDOW
+        WindowOptions window;
+#endif
     };
     auto opt = std::make_shared<Options>();
     CLI::App* play = root.add_subcommand("play", "Play the game from its menu");
@@ -38,6 +42,9 @@ void add_play_command(CLI::App& root, int& exit_code) {
     play->add_flag("--no-shop", opt->no_shop, "Keep the guns as they are between hunts");
     play->add_option("--time-server", opt->time_server, "Internet time server, HOST[:PORT] (window default: pool.ntp.org)")
         ->check(time_server_problem);
+#ifdef FH_HAVE_WINDOW
+    add_window_options(*play, opt->window);
+#endif
 
     play->callback([opt, &exit_code] {
         if (!opt->headless && opt->autoplay) {
@@ -45,6 +52,13 @@ void add_play_command(CLI::App& root, int& exit_code) {
             exit_code = 2;
             return;
         }
+#ifdef FH_HAVE_WINDOW
+        if (opt->headless && !opt->window.commands.empty()) {
+            std::cerr << "fernhollow play --headless: --commands drives the window; headless, use fernhollow run --headless\n";
+            exit_code = 2;
+            return;
+        }
+#endif
         if (!opt->headless) {
 #ifdef FH_HAVE_WINDOW
             if (!display_available()) {
@@ -63,7 +77,7 @@ void add_play_command(CLI::App& root, int& exit_code) {
                 exit_code = 1;
                 return;
             }
-            exit_code = run_window(session, WindowOptions{});
+            exit_code = run_window(session, opt->window);
             session.world().quit();
 #else
             std::cerr << "fernhollow play: this build has no window client; run it with --headless --autoplay\n";

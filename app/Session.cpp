@@ -28,6 +28,10 @@ Session::Session(const SessionOptions& o) {
     scripted_input_ = std::make_unique<ScriptedInput>();
     input_ = std::make_unique<InputSystem>(scripted_input_.get());
     world_->add_system(input_.get());
+    layout_ = std::make_unique<ScreenLayout>(*world_);
+    world_->add_system(layout_.get());
+    touch_router_ = std::make_unique<TouchRouter>(*input_, *layout_);
+    world_->add_system(touch_router_.get());
     media_ = std::make_unique<MediaSystems>(*world_);
     physics_ = std::make_unique<PhysicsSystem>(*world_);
     nav_ = std::make_unique<NavSystem>(*world_);
@@ -77,6 +81,12 @@ SntpClient& Session::use_time_server(const TimeServer& server) {
     return *sntp_;
 }
 
+void Session::set_screen_size(int width, int height) {
+    media_->cameras.set_screen_size(width, height);
+    layout_->set_screen_size(width, height);
+    ad_screen_->set_size(width, height);
+}
+
 Session::~Session() {
     world_->remove_system(&time());
     world_->remove_system(share_.get());
@@ -90,6 +100,8 @@ Session::~Session() {
     nav_.reset();
     physics_.reset();
     media_.reset();
+    world_->remove_system(touch_router_.get());
+    world_->remove_system(layout_.get());
     world_->remove_system(input_.get());
     world_->remove_system(flusher_.get());
     content_.reset();

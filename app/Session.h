@@ -21,6 +21,8 @@
 #include "engine/services/ReachabilitySetting.h"
 #include "engine/services/SntpClient.h"
 #include "engine/store/PrefStore.h"
+#include "engine/ui/ScreenLayout.h"
+#include "engine/ui/TouchRouter.h"
 #include "game/armory/TextFiles.h"
 
 namespace fh {
@@ -74,6 +76,11 @@ public:
     // Sharing: the log and the clipboard (the window's, once it gives one).
     ClipboardShare& share() { return *share_; }
     MediaSystems& media() { return *media_; }
+    // Widget rects and touches by position; the screen is 1280×720 until set.
+    ScreenLayout& layout() { return *layout_; }
+    TouchRouter& touches() { return *touch_router_; }
+    // The screen's size for the cameras, the widgets and the ad screen at once.
+    void set_screen_size(int width, int height);
     PhysicsSystem& physics() { return *physics_; }
     NavSystem& nav() { return *nav_; }
 
@@ -84,6 +91,8 @@ private:
     std::unique_ptr<StoreFlusher> flusher_;
     std::unique_ptr<ScriptedInput> scripted_input_;
     std::unique_ptr<InputSystem> input_;
+    std::unique_ptr<ScreenLayout> layout_;
+    std::unique_ptr<TouchRouter> touch_router_;
     std::unique_ptr<MediaSystems> media_;
     std::unique_ptr<PhysicsSystem> physics_;  // casts taps for input_
     std::unique_ptr<NavSystem> nav_;

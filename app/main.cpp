@@ -11,6 +11,11 @@
 
 int main(int argc, char** argv) {
     CLI::App app{"Fernhollow, a first-person hunting game", "fernhollow"};
+    // As in git, a command's options go before or after its subcommand: a word a
+    // subcommand does not know falls through to the command above. Inherited by every
+    // subcommand added below.
+    app.fallthrough();
+    app.set_version_flag("--version", "fernhollow " FH_VERSION, "Print the version and exit");
     int exit_code = 0;  // set by the subcommands
     fh::add_play_command(app, exit_code);
     add_prefs_command(app, exit_code);

@@ -158,6 +158,11 @@ bool to_value(const json& j, ValueKind kind, Value& out, std::string& err) {
             if (!j.is_string()) break;
             out = j.get<std::string>();
             return true;
+        case ValueKind::vec2: {
+            if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) break;
+            out = Vec2{j[0].get<float>(), j[1].get<float>()};
+            return true;
+        }
         case ValueKind::vec3: {
             Vec3 v;
             if (!number3(j, v)) break;
