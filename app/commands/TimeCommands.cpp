@@ -25,7 +25,8 @@ std::string time_server_problem(const std::string& text) {
 
 void add_time_commands(Console& console, Session& session) {
     Session* s = &session;
-    const char* usage = "time offline | time at YYYY-MM-DDTHH:MM:SSZ | time now | time server HOST[:PORT]";
+    const char* usage =
+        "time offline | time at YYYY-MM-DDTHH:MM:SSZ | time now | time server HOST[:PORT] | time wait";
     console.add_command("time", usage, [s, usage](Console& c, const Console::Args& a, std::string_view) {
         if (a.size() == 1 && a[0] == "offline") {
             s->use_fake_time().set_offline();
@@ -39,6 +40,10 @@ void add_time_commands(Console& console, Session& session) {
         }
         if (a.size() == 1 && a[0] == "now") {
             print_time(c, *s);
+            return true;
+        }
+        if (a.size() == 1 && a[0] == "wait") {
+            if (SntpClient* client = s->time_client()) client->wait();
             return true;
         }
         if (a.size() == 2 && a[0] == "server") {

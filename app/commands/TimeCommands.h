@@ -4,6 +4,8 @@
 //   time at 2026-12-25T10:00:00Z  the time service reports this moment (and is connected)
 //   time now                      prints what the time service reports
 //   time server HOST[:PORT]       asks that server by SNTP from now on (a fetch starts)
+//   time wait                     waits for the server's answer (at most its timeout): a
+//                                 headless frame takes no time, a reply does
 // and the share service's clipboard:
 //   clipboard                     prints what the last share put on the clipboard
 

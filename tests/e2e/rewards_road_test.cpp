@@ -2,6 +2,7 @@
 // scene, with the time service set by the console ("time at", "time offline").
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/commands/TimeCommands.h"
 #include "e2e/RoadFixture.h"
@@ -22,7 +23,14 @@ struct RewardsRoad : RoadFixture {
 
     // A visit of the menu while the time service reports `moment`.
     void visit(const std::string& moment) { run("time at " + std::string(moment) + "\nload Menu\nstep 2\n"); }
-    void claim() { run("click /Canvas/DailyRewardPanel/Claim\nstep-seconds 1.1\n"); }
+    // Presses the claim control where it is drawn, as a finger does, and waits for the panel to go.
+    void claim() {
+        const std::string r = answer("rect /Canvas/DailyRewardPanel/Claim");  // "(X, Y, W, H)"
+        float x = 0, y = 0, w = 0, h = 0;
+        ASSERT_EQ(std::sscanf(r.c_str(), "(%f, %f, %f, %f)", &x, &y, &w, &h), 4) << r;
+        const std::string at = std::to_string(x + w / 2) + " " + std::to_string(y + h / 2);
+        run("touch " + at + " begin\nstep 1\ntouch " + at + " end\nstep 1\nstep-seconds 1.1\n");
+    }
     static std::string day(int d, const std::string& marker) {
         return "/Canvas/DailyRewardPanel/Days/Day" + std::to_string(d) + "/" + marker;
     }
