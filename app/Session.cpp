@@ -2,6 +2,7 @@
 
 #include "app/AllTypes.h"
 #include "app/ContentFolder.h"
+#include "engine/core/Log.h"
 
 namespace fh {
 
@@ -56,6 +57,35 @@ Session::Session(const SessionOptions& o) {
     world_->add_system(text_files_.get());
     address_opener_ = std::make_unique<LoggingAddressOpener>();
     world_->add_system(address_opener_.get());
+    share_ = std::make_unique<ClipboardShare>();
+    world_->add_system(share_.get());
+    fake_time_ = std::make_unique<FakeTimeService>();
+    world_->add_system(fake_time_.get());
+    if (!o.time_server.empty()) {
+        std::string error;
+        if (auto server = TimeServer::parse(o.time_server, error)) {
+            use_time_server(*server).wait();
+        } else {
+            log_line("time server \"" + o.time_server + "\": " + error + "; no internet time");
+        }
+    }
+}
+
+FakeTimeService& Session::use_fake_time() {
+    if (sntp_) {
+        world_->remove_system(sntp_.get());
+        sntp_.reset();
+        world_->add_system(fake_time_.get());
+    }
+    return *fake_time_;
+}
+
+SntpClient& Session::use_time_server(const TimeServer& server) {
+    world_->remove_system(sntp_ ? static_cast<System*>(sntp_.get()) : fake_time_.get());
+    sntp_ = std::make_unique<SntpClient>(server);
+    world_->add_system(sntp_.get());
+    sntp_->fetch();
+    return *sntp_;
 }
 
 void Session::set_screen_size(int width, int height) {
@@ -65,6 +95,8 @@ void Session::set_screen_size(int width, int height) {
 }
 
 Session::~Session() {
+    world_->remove_system(&time());
+    world_->remove_system(share_.get());
     world_->remove_system(address_opener_.get());
     world_->remove_system(text_files_.get());
     world_->remove_system(ad_services_.get());

@@ -12,11 +12,14 @@
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/services/AdServices.h"
+#include "engine/services/ClipboardShare.h"
+#include "engine/services/FakeTimeService.h"
 #include "engine/services/HeadlessDisplayNetwork.h"
 #include "engine/services/HeadlessVideoNetwork.h"
 #include "engine/services/HouseAdScreen.h"
 #include "engine/services/LoggingAddressOpener.h"
 #include "engine/services/ReachabilitySetting.h"
+#include "engine/services/SntpClient.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/ScreenLayout.h"
 #include "engine/ui/TouchRouter.h"
@@ -30,6 +33,9 @@ struct SessionOptions {
     bool memory_prefs = false;
     std::uint64_t seed = 1;
     bool reachable = true;  // whether the game sees an internet connection
+    // "HOST[:PORT]" of the internet time server; "" = no internet time (offline). The
+    // first fetch is made, and waited for (at most its timeout), before the first scene.
+    std::string time_server;
 };
 
 // Flushes the store whenever a new scene stands.
@@ -62,6 +68,14 @@ public:
     HeadlessDisplayNetwork& display_ads() { return *display_ads_; }
     HeadlessVideoNetwork& video_ads() { return *video_ads_; }
     AdServices& ad_services() { return *ad_services_; }
+    // Internet time: the SNTP client of the options' server, or the fake (offline unless
+    // set). Switching ends the other's fetch under way.
+    TimeService& time() { return sntp_ ? static_cast<TimeService&>(*sntp_) : *fake_time_; }
+    SntpClient* time_client() { return sntp_.get(); }
+    FakeTimeService& use_fake_time();
+    SntpClient& use_time_server(const TimeServer& server);
+    // Sharing: the log and the clipboard (the window's, once it gives one).
+    ClipboardShare& share() { return *share_; }
     MediaSystems& media() { return *media_; }
     // Widget rects and touches by position; the screen is 1280×720 until set.
     ScreenLayout& layout() { return *layout_; }
@@ -90,6 +104,9 @@ private:
     std::unique_ptr<AdServices> ad_services_;
     std::unique_ptr<TextFiles> text_files_;  // content texts such as the gun catalogue
     std::unique_ptr<LoggingAddressOpener> address_opener_;
+    std::unique_ptr<SntpClient> sntp_;  // null while the fake stands in
+    std::unique_ptr<FakeTimeService> fake_time_;
+    std::unique_ptr<ClipboardShare> share_;
 };
 
 // The content folder a run without --content uses; throws ContentFolderMissing when there

@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libgl-dev libimgui-dev libstb-dev fonts-dejavu-core
   xvfb libgl1-mesa-dri
   dpkg-dev file
+  faketime  # a test runs the game with the device clock set forward
 )
 
 missing=()

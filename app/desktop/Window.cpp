@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/Session.h"
+#include "app/desktop/Clipboard.h"
 #include "app/desktop/ImageFile.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/SdlInput.h"
@@ -134,6 +135,7 @@ int run_window(Session& session, const WindowOptions& options) {
     }
     Platform platform;
     if (!platform.open(options)) return 1;
+    SystemClipboard clipboard(session.share());
 
     SceneRenderer renderer;
     if (!renderer.ready()) return 1;
