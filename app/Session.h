@@ -9,6 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/media/MediaSystems.h"
+#include "engine/media/SoundBank.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/services/AdServices.h"
@@ -60,12 +61,15 @@ public:
     HeadlessVideoNetwork& video_ads() { return *video_ads_; }
     AdServices& ad_services() { return *ad_services_; }
     MediaSystems& media() { return *media_; }
+    // The sounds of content/sounds/bank.json, checked when the session starts.
+    SoundBank& sounds() { return *sounds_; }
     PhysicsSystem& physics() { return *physics_; }
     NavSystem& nav() { return *nav_; }
 
 private:
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<SoundBank> sounds_;  // before content_: its loader checks clips against it
     std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<StoreFlusher> flusher_;
     std::unique_ptr<ScriptedInput> scripted_input_;
