@@ -22,6 +22,7 @@ void add_play_command(CLI::App& root, int& exit_code) {
         std::string prefs;
         float dt = 1.0f / 60;
         bool no_shop = false;
+        bool mute = false;
     };
     auto opt = std::make_shared<Options>();
     CLI::App* play = root.add_subcommand("play", "Play the game from its menu");
@@ -34,6 +35,7 @@ void add_play_command(CLI::App& root, int& exit_code) {
     play->add_option("--prefs", opt->prefs, "Preference store file");
     play->add_option("--dt", opt->dt, "Frame time in seconds")->check(CLI::Range(0.001f, 0.1f));
     play->add_flag("--no-shop", opt->no_shop, "Keep the guns as they are between hunts");
+    play->add_flag("--mute", opt->mute, "Play no sound in the window");
 
     play->callback([opt, &exit_code] {
         if (!opt->headless && opt->autoplay) {
@@ -58,7 +60,9 @@ void add_play_command(CLI::App& root, int& exit_code) {
                 exit_code = 1;
                 return;
             }
-            exit_code = run_window(session, WindowOptions{});
+            WindowOptions wo;
+            wo.mute = opt->mute;
+            exit_code = run_window(session, wo);
             session.world().quit();
 #else
             std::cerr << "fernhollow play: this build has no window client; run it with --headless --autoplay\n";

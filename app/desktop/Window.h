@@ -17,6 +17,7 @@ struct WindowOptions {
     std::string screenshot;       // a .png (or .ppm) written after screenshot_frame frames
     int screenshot_frame = 0;     // 0: the last frame of the frame limit, else the first
     std::string title = "Fernhollow";
+    bool mute = false;            // open no sound device
 };
 
 // 0 on a normal end; 1 when the window or GL context cannot be made, or the screenshot

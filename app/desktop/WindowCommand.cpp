@@ -30,6 +30,7 @@ void add_window_command(CLI::App& root, int& exit_code) {
     cmd->add_option("--prefs", opt->prefs, "Preference store file");
     cmd->add_option("--content", opt->content, "Content folder");
     cmd->add_option("--seed", opt->seed, "Seed of the random generator");
+    cmd->add_flag("--mute", opt->window.mute, "Play no sound");
 
     cmd->callback([opt, &exit_code] {
         SessionOptions so;
