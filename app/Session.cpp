@@ -2,6 +2,9 @@
 
 #include "app/AllTypes.h"
 #include "app/ContentFolder.h"
+
+#include <filesystem>
+
 #include "engine/core/Log.h"
 
 namespace fh {
@@ -18,6 +21,19 @@ std::string content_folder(const std::string& given) {
 
 std::string default_content_dir() { return content_folder(""); }
 
+namespace {
+
+// A bank that does not load leaves every clip that would need it a load error.
+std::unique_ptr<SoundBank> load_sounds(const std::string& content_dir) {
+    auto bank = std::make_unique<SoundBank>();
+    std::vector<std::string> errors;
+    bank->load(std::filesystem::path(content_dir) / "sounds" / "bank.json", errors);
+    for (const std::string& e : errors) log_line(e);
+    return bank;
+}
+
+}  // namespace
+
 Session::Session(const SessionOptions& o) {
     const std::string content_dir = content_folder(o.content_dir);  // first: no store is opened for nothing
     register_all_types();
@@ -27,7 +43,9 @@ Session::Session(const SessionOptions& o) {
     world_ = std::make_unique<World>();
     world_->set_prefs(prefs_.get());
     world_->random().seed(o.seed);
+    sounds_ = load_sounds(content_dir);
     content_ = std::make_unique<ContentLibrary>(content_dir);
+    content_->set_name_check("sound clip", [bank = sounds_.get()](std::string_view clip) { return bank->check_clip(clip); });
     content_->attach(*world_);
     flusher_ = std::make_unique<StoreFlusher>(*prefs_);
     world_->add_system(flusher_.get());

@@ -9,6 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/media/MediaSystems.h"
+#include "engine/media/SoundBank.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/services/AdServices.h"
@@ -82,12 +83,15 @@ public:
     TouchRouter& touches() { return *touch_router_; }
     // The screen's size for the cameras, the widgets and the ad screen at once.
     void set_screen_size(int width, int height);
+    // The sounds of content/sounds/bank.json, checked when the session starts.
+    SoundBank& sounds() { return *sounds_; }
     PhysicsSystem& physics() { return *physics_; }
     NavSystem& nav() { return *nav_; }
 
 private:
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<SoundBank> sounds_;  // before content_: its loader checks clips against it
     std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<StoreFlusher> flusher_;
     std::unique_ptr<ScriptedInput> scripted_input_;
