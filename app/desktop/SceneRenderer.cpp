@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <numbers>
 #include <string>
 
@@ -22,7 +24,7 @@ constexpr int stride_floats = 10;          // position, normal, colour (rgba)
 constexpr float chunk_size = 64;           // m, static batch cells
 constexpr float small_radius = 1.6f;       // m, props this size go in the near-only batch
 constexpr float small_draw_distance = 140; // m
-constexpr float coarse_from = 70;          // m, cells this far use the coarse shapes
+constexpr float coarse_from = 55;          // m, cells this far use the coarse shapes
 
 // Our cameras look along +z; GL's eye space looks along -z, so z is flipped last.
 Mat4 view_matrix(Vec3 position, Quat rotation) {
@@ -183,6 +185,26 @@ std::vector<float> primitive_vertices(PrimitiveMesh kind, bool coarse = false) {
     }
     }
     return {};
+}
+
+// Shared vertices and indices: a vertex is shaded once however many triangles meet at it.
+struct Indexed {
+    std::vector<float> vertices;
+    std::vector<unsigned> indices;
+};
+Indexed make_indexed(const std::vector<float>& flat) {
+    Indexed out;
+    std::map<std::array<float, 6>, unsigned> seen;
+    for (std::size_t v = 0; v + stride_floats <= flat.size(); v += stride_floats) {
+        std::array<float, 6> key{};
+        for (std::size_t i = 0; i < 6; ++i) key[i] = std::round(flat[v + i] * 1e4f) / 1e4f;
+        auto [it, added] = seen.try_emplace(key, static_cast<unsigned>(out.vertices.size() / stride_floats));
+        if (added)
+            out.vertices.insert(out.vertices.end(), flat.begin() + static_cast<std::ptrdiff_t>(v),
+                                flat.begin() + static_cast<std::ptrdiff_t>(v + stride_floats));
+        out.indices.push_back(it->second);
+    }
+    return out;
 }
 
 // Shaders are written once for both GL 3.3 and GLES 3.0: only the version line differs.
@@ -413,8 +435,10 @@ SceneRenderer::SceneRenderer() {
     build_programs();
     if (!ready()) return;
     for (PrimitiveMesh k : {PrimitiveMesh::cube, PrimitiveMesh::sphere, PrimitiveMesh::capsule, PrimitiveMesh::cylinder,
-                            PrimitiveMesh::plane, PrimitiveMesh::quad})
-        primitives_[static_cast<int>(k)] = upload(primitive_vertices(k), nullptr);
+                            PrimitiveMesh::plane, PrimitiveMesh::quad}) {
+        const Indexed shape = make_indexed(primitive_vertices(k));
+        primitives_[static_cast<int>(k)] = upload(shape.vertices, &shape.indices);
+    }
     glGenVertexArrays(1, &screen_vao_);
     {
         std::vector<float> grid;
@@ -450,6 +474,7 @@ SceneRenderer::SceneRenderer() {
     frame_.screen.reserve(32);
     frame_.grounds.reserve(4);
     order_.reserve(2048);
+    chunk_order_.reserve(256);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -519,6 +544,7 @@ void SceneRenderer::rebuild_batch(const FrameDescription& f) {
     release(batch_);
     chunks_.clear();
     scratch_.clear();
+    scratch_indices_.clear();
     std::vector<const FrameItem*> sorted;
     sorted.reserve(batched_.size());
     for (const FrameItem& i : batched_) sorted.push_back(&i);
@@ -529,10 +555,11 @@ void SceneRenderer::rebuild_batch(const FrameDescription& f) {
         return std::tuple{small, cx, cz};
     };
     std::stable_sort(sorted.begin(), sorted.end(), [&](auto* a, auto* b) { return cell(a) < cell(b); });
-    // Each shape once, fine and coarse, then copied into place per item.
-    std::vector<float> shapes[2][6];
+    // Each shape once, fine and coarse, as shared vertices and indices (a vertex is
+    // shaded once however many triangles meet at it), then copied into place per item.
+    Indexed shapes[2][6];
     for (int q = 0; q < 2; ++q)
-        for (int m = 0; m < 6; ++m) shapes[q][m] = primitive_vertices(static_cast<PrimitiveMesh>(m), q == 1);
+        for (int m = 0; m < 6; ++m) shapes[q][m] = make_indexed(primitive_vertices(static_cast<PrimitiveMesh>(m), q == 1));
     for (std::size_t k = 0; k < sorted.size();) {
         const auto key = cell(sorted[k]);
         Chunk chunk;
@@ -540,23 +567,26 @@ void SceneRenderer::rebuild_batch(const FrameDescription& f) {
         Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
         const std::size_t from = k;
         for (int q = 0; q < 2; ++q) {
-            const int first = static_cast<int>(scratch_.size() / stride_floats);
+            const int first = static_cast<int>(scratch_indices_.size());
             for (k = from; k < sorted.size() && cell(sorted[k]) == key; ++k) {
                 const FrameItem& item = *sorted[k];
-                const std::vector<float>& shape = shapes[q][static_cast<int>(item.mesh)];
+                const Indexed& shape = shapes[q][static_cast<int>(item.mesh)];
+                const unsigned base = static_cast<unsigned>(scratch_.size() / stride_floats);
                 float n[9];
                 normal_matrix(item.world, n);
-                for (std::size_t v = 0; v + stride_floats <= shape.size(); v += stride_floats) {
-                    const Vec3 p = item.world.transform_point({shape[v], shape[v + 1], shape[v + 2]});
-                    const Vec3 nn = transform_dir(n, {shape[v + 3], shape[v + 4], shape[v + 5]}).normalized();
+                for (std::size_t v = 0; v + stride_floats <= shape.vertices.size(); v += stride_floats) {
+                    const std::vector<float>& sv = shape.vertices;
+                    const Vec3 p = item.world.transform_point({sv[v], sv[v + 1], sv[v + 2]});
+                    const Vec3 nn = transform_dir(n, {sv[v + 3], sv[v + 4], sv[v + 5]}).normalized();
                     push_vertex(scratch_, p, nn, item.colour);
                 }
+                for (unsigned i : shape.indices) scratch_indices_.push_back(base + i);
                 lo = {std::min(lo.x, item.centre.x - item.radius), std::min(lo.y, item.centre.y - item.radius),
                       std::min(lo.z, item.centre.z - item.radius)};
                 hi = {std::max(hi.x, item.centre.x + item.radius), std::max(hi.y, item.centre.y + item.radius),
                       std::max(hi.z, item.centre.z + item.radius)};
             }
-            const int count = static_cast<int>(scratch_.size() / stride_floats) - first;
+            const int count = static_cast<int>(scratch_indices_.size()) - first;
             if (q == 0) {
                 chunk.first = first;
                 chunk.count = count;
@@ -569,7 +599,7 @@ void SceneRenderer::rebuild_batch(const FrameDescription& f) {
         chunk.radius = (hi - lo).length() * 0.5f;
         chunks_.push_back(chunk);
     }
-    if (!scratch_.empty()) batch_ = upload(scratch_, nullptr);
+    if (!scratch_.empty()) batch_ = upload(scratch_, &scratch_indices_);
 }
 
 const SceneRenderer::Ground& SceneRenderer::ground_for(const FrameGround& g) {
@@ -744,7 +774,7 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
             const bool two_sided = i.mesh == PrimitiveMesh::plane || i.mesh == PrimitiveMesh::quad;
             if (two_sided) glDisable(GL_CULL_FACE);
             glBindVertexArray(mesh.vao);
-            glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+            glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
             if (two_sided) glEnable(GL_CULL_FACE);
             ++draw_calls_;
             ++drawn_items_;
@@ -760,13 +790,22 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         glUniform1f(u[u_glow], 0);
         if (batch_.vao) {
             glBindVertexArray(batch_.vao);
-            for (const Chunk& c : chunks_) {
+            // Near cells first, so the depth test spares what they hide.
+            chunk_order_.clear();
+            for (const Chunk& c : chunks_) chunk_order_.push_back(&c);
+            std::sort(chunk_order_.begin(), chunk_order_.end(), [&](const Chunk* a, const Chunk* b) {
+                return distance(a->centre, eye_) - a->radius < distance(b->centre, eye_) - b->radius;
+            });
+            for (const Chunk* cp : chunk_order_) {
+                const Chunk& c = *cp;
                 if (c.small && distance(c.centre, eye_) - c.radius > small_draw_distance) continue;
                 if (!visible(c.centre, c.radius)) continue;
                 if (distance(c.centre, eye_) - c.radius * 0.5f > coarse_from)
-                    glDrawArrays(GL_TRIANGLES, c.coarse_first, c.coarse_count);
+                    glDrawElements(GL_TRIANGLES, c.coarse_count, GL_UNSIGNED_INT,
+                                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.coarse_first) * sizeof(unsigned)));
                 else
-                    glDrawArrays(GL_TRIANGLES, c.first, c.count);
+                    glDrawElements(GL_TRIANGLES, c.count, GL_UNSIGNED_INT,
+                                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.first) * sizeof(unsigned)));
                 ++draw_calls_;
             }
         }
