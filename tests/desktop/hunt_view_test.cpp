@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -82,12 +83,13 @@ protected:
     }
     void SetUp() override {
         if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-        dir_ = fs::temp_directory_path() / (std::string("fh_hunt_view_") + GetParam());
+        // Unique per process: other checkouts run the same test at the same time.
+        dir_ = fs::temp_directory_path() / ("fh_hunt_view_" + std::to_string(::getpid()) + "_" + GetParam());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
     void TearDown() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
+        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
     }
     int run(const std::string& scene, const std::string& commands) {
         std::ofstream(dir_ / "commands.txt") << commands;
