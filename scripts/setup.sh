@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev libbullet-dev librecast-dev nlohmann-json3-dev libcli11-dev
   libsdl2-dev libgl-dev libimgui-dev
   xvfb libgl1-mesa-dri
+  clang libclang-rt-14-dev
 )
 
 missing=()
