@@ -156,6 +156,7 @@ TEST_F(MixerTest, TheRealShotsStandWellAboveTheirAmbience) {
             music.volume = 0.6f;
             music.play();
             const float quiet = render(2).peak();
+            EXPECT_GT(quiet, 0.02f);
             auto& g = source("Gun");
             g.play_once(clip(gun));
             const Buffer b = render(1.5f);
