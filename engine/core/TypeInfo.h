@@ -151,6 +151,12 @@ struct FieldCodec<std::string> {
     static std::string set(std::string& f, const Value& v);
 };
 template <>
+struct FieldCodec<Vec2> {
+    static constexpr ValueKind kind = ValueKind::vec2;
+    static Value get(const Vec2& f) { return f; }
+    static std::string set(Vec2& f, const Value& v);
+};
+template <>
 struct FieldCodec<Vec3> {
     static constexpr ValueKind kind = ValueKind::vec3;
     static Value get(const Vec3& f) { return f; }
