@@ -1,6 +1,6 @@
 // Faults a player met in the real scenes, each on the road a player takes: pausing over
-// the objective, a finished hunt that could be resumed, and armory texts that lagged
-// behind the store.
+// the objective, a finished hunt that could be resumed, armory texts that lagged behind
+// the store, and silence after a game over.
 
 #include "e2e/RoadFixture.h"
 
@@ -114,6 +114,29 @@ TEST_F(PlayerFaults, TheArmoryTextsFollowAPaidUpgradeAndANewlyEquippedGun) {
     EXPECT_EQ(value("/Canvas/GunUpgradPanel/UpgradePrice#Text.text"), "\"200\"");
     run("click /Canvas/GunUpgradPanel/Upgrade\nstep 2\n");
     EXPECT_EQ(value("/Canvas/GunUpgradPanel/UpgradePrice#Text.text"), "\"550\"");
+}
+
+TEST_F(PlayerFaults, SoundComesBackInTheSceneAfterAGameOver) {
+    for (const char* leave : {"/Hunt/UI/GameOverPanel/Restart", "/Hunt/UI/GameOverPanel/Menu"}) {
+        SCOPED_TRACE(leave);
+        mountain(1);
+        EXPECT_EQ(value("AudioSystem::master_volume"), "1");
+        run("set GameManager::Timer 0.4\nstep 30\nstep-seconds 3.2\n");
+        ASSERT_TRUE(shown("/Hunt/UI/GameOverPanel"));
+        EXPECT_EQ(value("AudioSystem::master_volume"), "0") << "the game-over panel is silent";
+        EXPECT_EQ(value("AudioSystem::paused"), "false");
+
+        run(std::string("click ") + leave + "\nstep 5\n");
+        EXPECT_EQ(value("AudioSystem::master_volume"), "1");
+        EXPECT_EQ(value("AudioSystem::paused"), "false");
+    }
+    // A scene loaded from the pause panel's frozen, paused hunt starts unpaused too.
+    mountain(1);
+    run("click /Hunt/UI/Controls/Pause\nstep 2\n");
+    ASSERT_EQ(value("AudioSystem::paused"), "true");
+    run("set AudioSystem::master_volume 0.25\nload Menu\nstep 2\n");
+    EXPECT_EQ(value("AudioSystem::paused"), "false");
+    EXPECT_EQ(value("AudioSystem::master_volume"), "1");
 }
 
 }  // namespace
