@@ -1,6 +1,6 @@
 // Faults a player met in the real scenes, each on the road a player takes: pausing over
 // the objective, a finished hunt that could be resumed, armory texts that lagged behind
-// the store, and silence after a game over.
+// the store, silence after a game over, and a scope knob that zoomed out of the zoom.
 
 #include "e2e/RoadFixture.h"
 
@@ -137,6 +137,35 @@ TEST_F(PlayerFaults, SoundComesBackInTheSceneAfterAGameOver) {
     run("set AudioSystem::master_volume 0.25\nload Menu\nstep 2\n");
     EXPECT_EQ(value("AudioSystem::paused"), "false");
     EXPECT_EQ(value("AudioSystem::master_volume"), "1");
+}
+
+TEST_F(PlayerFaults, TheScopeKnobStaysAZoomAtAnyFrameRate) {
+    const std::string knob = "/Hunt/UI/ScopeView/ScopeCenter/Knob";
+    const std::string fov = "/Player/Look/Camera/Pivot/Weapons/ScoutRifle#Weapon.zoom_fov";
+    const std::string camera = "/Player/Look/Camera#Camera.field_of_view";
+    auto drag = [&](float from, float by, int moves) {
+        std::string lines = "drag " + knob + " begin " + std::to_string(from) + "\n";
+        for (int i = 1; i <= moves; ++i) lines += "drag " + knob + " move " + std::to_string(from + by * i) + "\n";
+        run(lines + "drag " + knob + " end " + std::to_string(from + by * moves) + "\nstep-seconds 1\n");
+    };
+    for (float dt : {1.0f / 60, 1.0f / 30}) {
+        SCOPED_TRACE(dt);
+        console.set_frame_time(dt);
+        hunt("ForestEnvernment");
+        run("click /Hunt/UI/Controls/Zoom\nstep-seconds 0.5\n");
+        ASSERT_TRUE(shown("/Hunt/UI/ScopeView"));
+        ASSERT_EQ(value(fov), "12");
+
+        // All the way up: the zoom narrows to the authored minimum and stays a zoom.
+        drag(100, 5, 60);
+        EXPECT_EQ(std::stof(value(fov)), 2);
+        EXPECT_EQ(std::stof(value(camera)), 2) << "the camera keeps the zoom";
+
+        // All the way down to the knob's lower limit: 60 steps at either frame rate.
+        drag(400, -3, 120);
+        EXPECT_EQ(std::stof(value(fov)), 32);
+        EXPECT_EQ(std::stof(value(camera)), 32);
+    }
 }
 
 }  // namespace
