@@ -7,6 +7,7 @@
 #include "app/commands/InputCommands.h"
 #include "app/commands/PhysicsCommands.h"
 #include "app/commands/ShooterCommands.h"
+#include "app/commands/TimeCommands.h"
 #include "app/commands/UiCommands.h"
 
 namespace fh {
@@ -18,6 +19,7 @@ void add_session_commands(Console& console, Session& session) {
     add_shooter_commands(console);
     add_ads_commands(console, session);
     add_audio_commands(console);
+    add_time_commands(console, session);
 }
 
 }  // namespace fh
