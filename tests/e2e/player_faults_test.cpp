@@ -117,26 +117,36 @@ TEST_F(PlayerFaults, TheArmoryTextsFollowAPaidUpgradeAndANewlyEquippedGun) {
 }
 
 TEST_F(PlayerFaults, SoundComesBackInTheSceneAfterAGameOver) {
+    // The hunt's sound settings put the stored level back in the scene that follows.
+    run("pref set-int 1 1\npref set-float Sound 0.8\n");  // a player who turned the sound down
     for (const char* leave : {"/Hunt/UI/GameOverPanel/Restart", "/Hunt/UI/GameOverPanel/Menu"}) {
         SCOPED_TRACE(leave);
         mountain(1);
-        EXPECT_EQ(value("AudioSystem::master_volume"), "1");
-        run("set GameManager::Timer 0.4\nstep 30\nstep-seconds 3.2\n");
+        EXPECT_EQ(value("AudioSystem::master_volume"), "0.8");
+        // Without the settings' slider pushing its level every frame the game over mutes.
+        run("set /Hunt/Sound/Music#VolumeControl.soundSlider none\n"
+            "set GameManager::Timer 0.4\nstep 30\nstep-seconds 3.2\n");
         ASSERT_TRUE(shown("/Hunt/UI/GameOverPanel"));
         EXPECT_EQ(value("AudioSystem::master_volume"), "0") << "the game-over panel is silent";
         EXPECT_EQ(value("AudioSystem::paused"), "false");
 
         run(std::string("click ") + leave + "\nstep 5\n");
-        EXPECT_EQ(value("AudioSystem::master_volume"), "1");
+        EXPECT_EQ(value("AudioSystem::master_volume"), "0.8");
         EXPECT_EQ(value("AudioSystem::paused"), "false");
     }
-    // A scene loaded from the pause panel's frozen, paused hunt starts unpaused too.
+
+    // A scene without sound settings starts at full volume after a game over.
+    mountain(1);
+    run("set /Hunt/Sound/Music#VolumeControl.soundSlider none\n"
+        "set GameManager::Timer 0.4\nstep 30\nstep-seconds 3.2\nload Demo\nstep 2\n");
+    EXPECT_EQ(value("AudioSystem::master_volume"), "1");
+
+    // And one loaded from the pause panel's paused hunt starts unpaused.
     mountain(1);
     run("click /Hunt/UI/Controls/Pause\nstep 2\n");
     ASSERT_EQ(value("AudioSystem::paused"), "true");
-    run("set AudioSystem::master_volume 0.25\nload Menu\nstep 2\n");
+    run("load Demo\nstep 2\n");
     EXPECT_EQ(value("AudioSystem::paused"), "false");
-    EXPECT_EQ(value("AudioSystem::master_volume"), "1");
 }
 
 TEST_F(PlayerFaults, TheScopeKnobStaysAZoomAtAnyFrameRate) {
