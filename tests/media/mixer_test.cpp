@@ -329,6 +329,7 @@ TEST(SoundBankTest, RecipesThatCannotWorkAreRefusedWithTheirPlace) {
         {R"({"A": {"seconds": 1, "layers": [{"notes": [[0, 60]]}]}})", "bank: A.layers[0].notes[0]: expected [start"},
         {R"({"A": {"seconds": 1, "layers": [{"lowpass_end": 300}]}})", "A.layers[0].lowpass_end: needs a lowpass"},
         {R"({"A": 3})", "bank: A: expected a recipe"},
+        {R"({"B": {"seconds": 1, "layers": [{}]}, "B": {"seconds": 2, "layers": [{}]}})", "bank: B: named twice"},
         {R"([1, 2])", "bank: a sound bank is"},
         {R"({"A": {)", "bank: malformed JSON"},
     };
