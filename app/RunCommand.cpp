@@ -6,11 +6,8 @@
 
 #include "app/Console.h"
 #include "app/Session.h"
-#include "app/commands/AdsCommands.h"
-#include "app/commands/InputCommands.h"
-#include "app/commands/ShooterCommands.h"
-#include "app/commands/PhysicsCommands.h"
-#include "app/commands/UiCommands.h"
+#include "app/commands/SessionCommands.h"
+#include "app/commands/TimeCommands.h"
 #include "engine/core/Log.h"
 
 namespace fh {
@@ -26,6 +23,8 @@ void add_run_command(CLI::App& root, int& exit_code) {
         std::string commands;
         std::string content;
         bool strict = false;
+        std::string time_server;
+        int width = 1280, height = 720;
     };
     auto opt = std::make_shared<Options>();
     CLI::App* run = root.add_subcommand("run", "Run one scene headless, driven by console commands");
@@ -37,7 +36,11 @@ void add_run_command(CLI::App& root, int& exit_code) {
     run->add_option("--prefs", opt->prefs, "Preference store file");
     run->add_option("--commands", opt->commands, "Console commands: a file, or - for standard input");
     run->add_option("--content", opt->content, "Content folder");
+    run->add_option("--width", opt->width, "Screen width in pixels")->check(CLI::Range(1, 16384));
+    run->add_option("--height", opt->height, "Screen height in pixels")->check(CLI::Range(1, 16384));
     run->add_flag("--strict", opt->strict, "Exit with code 2 at the first refused command");
+    run->add_option("--time-server", opt->time_server, "Internet time server, HOST[:PORT] (default: none)")
+        ->check(time_server_problem);
 
     run->callback([opt, &exit_code] {
         set_log_to_stdout(true);  // the log and the console's answers in one stream, in order
@@ -45,14 +48,12 @@ void add_run_command(CLI::App& root, int& exit_code) {
         so.content_dir = opt->content;
         so.prefs_path = opt->prefs;
         so.seed = opt->seed;
+        so.time_server = opt->time_server;
         Session session(so);
+        session.set_screen_size(opt->width, opt->height);
         Console console(session.world(), session.prefs(), std::cout);
         console.set_frame_time(opt->dt);
-        add_ui_commands(console);
-        add_input_commands(console, session.input());
-        add_physics_commands(console, session.physics());
-        add_shooter_commands(console);
-        add_ads_commands(console, session);
+        add_session_commands(console, session);
         if (!session.world().load_scene_now(opt->scene)) {
             exit_code = 1;
             return;

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view line = input.substr(start, end - start);
         start = end + 1;
 
-        const auto words = fh::split_words(line);
+        std::string refused;  // an unclosed quote, say
+        const auto words = fh::split_words(line, &refused);
         for (const auto& word : words)
             for (auto kind : {fh::ValueKind::boolean, fh::ValueKind::integer, fh::ValueKind::real, fh::ValueKind::text,
                               fh::ValueKind::vec3, fh::ValueKind::color, fh::ValueKind::object}) {

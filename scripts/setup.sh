@@ -6,9 +6,11 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libbullet-dev librecast-dev nlohmann-json3-dev libcli11-dev
-  libsdl2-dev libgl-dev libimgui-dev
+  libsdl2-dev libgl-dev libimgui-dev libstb-dev fonts-dejavu-core
   xvfb libgl1-mesa-dri
-  clang libclang-rt-14-dev
+  dpkg-dev file
+  faketime  # a test runs the game with the device clock set forward
+  clang libclang-rt-14-dev  # the fuzz preset: clang with its libFuzzer and sanitizer runtimes
 )
 
 missing=()

@@ -4,6 +4,8 @@
 
 #include "app/Console.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ScreenLayout.h"
 #include "engine/ui/DragRouter.h"
 
 namespace fh {
@@ -18,10 +20,25 @@ void add_ui_commands(Console& console) {
         if (!button->interactable) return c.error("click " + a[0] + ": refused, the button is not interactable");
         if (!button->active_and_enabled())
             return c.error("click " + a[0] + ": refused, the button is inactive or disabled");
+        if (!CanvasGroup::allows_interaction(*o))
+            return c.error("click " + a[0] + ": refused, a canvas group over it is not interactable");
         Button::ClickResult r = button->click();
         std::string line = "click " + a[0] + ": " + std::to_string(r.ran) + (r.ran == 1 ? " binding ran" : " bindings ran");
         if (r.skipped > 0) line += ", " + std::to_string(r.skipped) + " skipped (see the log)";
         c.print(line);
+        return true;
+    });
+
+    console.add_command("rect", "rect PATH", [](Console& c, const Console::Args& a, std::string_view) {
+        if (a.size() != 1) return c.error("usage: rect PATH");
+        SceneObject* o = c.object_at(a[0]);
+        if (!o) return false;
+        auto* layout = c.world().find_system<ScreenLayout>();
+        if (!layout) return c.error("rect: this run has no screen layout");
+        const auto r = layout->rect_of(*o);
+        if (!r) return c.error("rect " + a[0] + ": not under a canvas");
+        c.print(a[0] + " rect = (" + format_float(r->x) + ", " + format_float(r->y) + ", " + format_float(r->width) +
+                ", " + format_float(r->height) + ")");
         return true;
     });
 

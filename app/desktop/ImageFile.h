@@ -1,6 +1,6 @@
 #pragma once
-// Writing a picture of the window: 8-bit RGB, rows top to bottom.
-// PNG is written uncompressed (stored deflate blocks), so no compression library is needed.
+// Writing a picture of the window: 8-bit RGB, rows top to bottom. PNGs go through
+// stb's image writer (compressed); ".ppm" writes a binary PPM.
 
 #include <cstdint>
 #include <string>
@@ -16,8 +16,5 @@ struct RgbImage {
 // By the path's ending: ".ppm" writes a binary PPM, anything else a PNG.
 // False, with a log line, when the image is empty or the file cannot be written.
 bool write_image(const std::string& path, const RgbImage& image);
-
-std::vector<std::uint8_t> encode_png(const RgbImage& image);
-std::uint32_t crc32_of(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);
 
 }  // namespace fh

@@ -10,13 +10,18 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/Session.h"
+#include "app/desktop/AudioDevice.h"
+#include "app/desktop/Clipboard.h"
 #include "app/desktop/ImageFile.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/SdlInput.h"
 #include "app/desktop/WidgetOverlay.h"
+#include "app/desktop/WindowConsole.h"
 #include "engine/core/Log.h"
 
 namespace fh {
@@ -96,6 +101,17 @@ struct Platform {
     }
 };
 
+// The devices first, then what the console queued, into one frame's input.
+struct BothSources : InputSource {
+    InputSource* devices;
+    InputSource* console;
+    BothSources(InputSource* d, InputSource* c) : devices(d), console(c) {}
+    void sample(InputState& state) override {
+        devices->sample(state);
+        if (console) console->sample(state);
+    }
+};
+
 }  // namespace
 
 bool display_available() {
@@ -120,13 +136,25 @@ int run_window(Session& session, const WindowOptions& options) {
     }
     Platform platform;
     if (!platform.open(options)) return 1;
+    SystemClipboard clipboard(session.share());
 
     SceneRenderer renderer;
     if (!renderer.ready()) return 1;
     WidgetOverlay overlay;
+
+    std::unique_ptr<WindowConsole> console;
+    if (!options.commands.empty()) {
+        console = std::make_unique<WindowConsole>(session, std::cout, options.strict);
+        if (std::string why = console->open(options.commands); !why.empty()) {
+            log_line("window: " + why);
+            return 1;
+        }
+    }
+
     SdlInput input;
     InputSource* previous_source = session.input().source();
-    session.input().set_source(&input);
+    BothSources sources(&input, previous_source);
+    session.input().set_source(&sources);
     struct RestoreSource {
         Session& s;
         InputSource* previous;
@@ -134,6 +162,7 @@ int run_window(Session& session, const WindowOptions& options) {
     } restore{session, previous_source};
 
     World& world = session.world();
+    AudioDevice audio(world, session.sounds(), options.mute);
     const int shot_frame = options.screenshot.empty() ? -1
                            : options.screenshot_frame > 0 ? options.screenshot_frame
                                                           : std::max(options.frames, 1);
@@ -143,6 +172,7 @@ int run_window(Session& session, const WindowOptions& options) {
     const double tick_s = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
     for (int frame = 1; running; ++frame) {
+        // 1. Devices.
         int win_w = 0, win_h = 0, w = 0, h = 0;
         SDL_GetWindowSize(platform.window, &win_w, &win_h);
         SDL_GL_GetDrawableSize(platform.window, &w, &h);  // the same as the window without high-DPI
@@ -160,21 +190,32 @@ int run_window(Session& session, const WindowOptions& options) {
             if (!keys_on_ui) input.handle(e, mouse_on_ui);
         }
         if (!running) break;
-
         if (w != last_w || h != last_h) {
-            session.media().cameras.set_screen_size(w, h);
-            session.ad_screen().set_size(w, h);
+            session.set_screen_size(w, h);
             last_w = w;
             last_h = h;
         }
 
+        // 2. The console's lines due before this frame.
+        if (console) {
+            console->before_frame();
+            if (console->quit_requested()) {
+                result = std::max(result, console->exit_code());
+                break;
+            }
+        }
+
+        // 3. One frame of the game.
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = std::clamp(static_cast<float>(static_cast<double>(now - last_tick) * tick_s), 0.0f, longest_frame_s);
+        const float measured = static_cast<float>(static_cast<double>(now - last_tick) * tick_s);
+        const float dt = console ? console->frame_time() : std::clamp(measured, 0.0f, longest_frame_s);
         last_tick = now;
         overlay.apply();  // presses from the frame before
         world.step(dt);
+        audio.frame();
         if (world.quit_requested()) break;
 
+        // 4. Drawing: the scene, then the widgets over it.
         renderer.draw(world, w, h);
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
@@ -183,9 +224,16 @@ int run_window(Session& session, const WindowOptions& options) {
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
+        // 5. Pictures of this frame.
         if (frame == shot_frame) {
             if (write_image(options.screenshot, read_back(w, h))) log_line("window: wrote " + options.screenshot);
             else result = 1;
+        }
+        if (console && !console->screenshots().empty()) {
+            const RgbImage picture = read_back(w, h);
+            for (const std::string& path : console->screenshots())
+                console->screenshot_written(path, write_image(path, picture), w, h);
+            console->clear_screenshots();
         }
         SDL_GL_SwapWindow(platform.window);
         if (options.frames > 0 && frame >= options.frames) break;

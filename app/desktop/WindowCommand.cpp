@@ -9,6 +9,19 @@
 
 namespace fh {
 
+void add_window_options(CLI::App& cmd, WindowOptions& o) {
+    cmd.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    cmd.add_option("--screenshot", o.screenshot, "Write the window to this .png or .ppm file");
+    cmd.add_option("--screenshot-frame", o.screenshot_frame, "Frame to take the screenshot after (default: the last one)")
+        ->check(CLI::NonNegativeNumber);
+    cmd.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(1, 16384));
+    cmd.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(1, 16384));
+    cmd.add_option("--commands", o.commands,
+                   "Console commands: a file, or - for standard input; one line a frame unless step says otherwise");
+    cmd.add_flag("--strict", o.strict, "Exit with code 2 at the first refused command");
+    cmd.add_flag("--mute", o.mute, "Play no sound");
+}
+
 void add_window_command(CLI::App& root, int& exit_code) {
     struct Options {
         std::string scene;
@@ -20,13 +33,7 @@ void add_window_command(CLI::App& root, int& exit_code) {
     auto opt = std::make_shared<Options>();
     CLI::App* cmd = root.add_subcommand("window", "Show one scene in a window");
     cmd->add_option("--scene", opt->scene, "Scene to load, by name")->required();
-    cmd->add_option("--frames", opt->window.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-    cmd->add_option("--screenshot", opt->window.screenshot, "Write the window to this .png or .ppm file");
-    cmd->add_option("--screenshot-frame", opt->window.screenshot_frame,
-                    "Frame to take the screenshot after (default: the last one)")
-        ->check(CLI::NonNegativeNumber);
-    cmd->add_option("--width", opt->window.width, "Window width in pixels")->check(CLI::Range(1, 16384));
-    cmd->add_option("--height", opt->window.height, "Window height in pixels")->check(CLI::Range(1, 16384));
+    add_window_options(*cmd, opt->window);
     cmd->add_option("--prefs", opt->prefs, "Preference store file");
     cmd->add_option("--content", opt->content, "Content folder");
     cmd->add_option("--seed", opt->seed, "Seed of the random generator");

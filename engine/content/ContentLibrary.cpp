@@ -293,6 +293,13 @@ bool to_value(const json& j, ValueKind kind, Value& out, std::string& err) {
             if (!j.is_string()) break;
             out = j.get<std::string>();
             return true;
+        case ValueKind::vec2: {
+            if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) break;
+            Vec2 v;
+            if (!to_float(j[0], v.x, err) || !to_float(j[1], v.y, err)) return false;
+            out = v;
+            return true;
+        }
         case ValueKind::vec3: {
             Vec3 v;
             if (!number3(j, v, err)) {
@@ -691,6 +698,34 @@ void check_plan(const ContentPlan& plan, bool check_absolute, const World* world
     }
 }
 
+// Texts that name an entry of a catalogue (a sound clip) must name one that exists.
+void check_catalogue_names(const ContentPlan& plan,
+                           const std::map<std::string, ContentLibrary::NameCheck, std::less<>>& checks,
+                           std::vector<std::string>& errors) {
+    if (checks.empty()) return;
+    for (size_t i = 0; i < plan.objects.size(); ++i) {
+        for (const PlanComponent& pc : plan.objects[i].components) {
+            for (const PlanField& pf : pc.fields) {
+                if (!pf.field->catalogue) continue;
+                auto check = checks.find(std::string_view(pf.field->catalogue));
+                if (check == checks.end()) continue;
+                std::vector<const json*> texts;
+                if (pf.value.is_array())
+                    for (const json& e : pf.value) texts.push_back(&e);
+                else
+                    texts.push_back(&pf.value);
+                for (const json* t : texts) {
+                    if (!t->is_string()) continue;  // the field's own check says so
+                    std::string err = check->second(t->get<std::string>());
+                    if (!err.empty())
+                        errors.push_back(plan.source + ": " + plan_path(plan, static_cast<int>(i)) + ": " + pc.type->name +
+                                         "." + pf.field->name + ": " + err);
+                }
+            }
+        }
+    }
+}
+
 SceneObject* resolve_built(World& world, const ContentPlan& plan, const std::vector<SceneObject*>& built,
                            const std::string& text, int base) {
     RefPath rp = split_ref(text);
@@ -825,6 +860,10 @@ std::vector<std::string> ContentLibrary::scene_list(std::vector<std::string>& er
     return out;
 }
 
+void ContentLibrary::set_name_check(const std::string& catalogue, NameCheck check) {
+    name_checks_[catalogue] = std::move(check);
+}
+
 void ContentLibrary::add_scene_text(const std::string& name, std::string text) { scene_texts_[name] = std::move(text); }
 void ContentLibrary::add_template_text(const std::string& name, std::string text) {
     template_texts_[name] = std::move(text);
@@ -863,6 +902,7 @@ std::shared_ptr<const ContentPlan> ContentLibrary::load_plan(const std::string& 
         return find_template(name, ignored) != nullptr;
     };
     check_plan(*plan, !is_template, world_, template_exists, errors);
+    check_catalogue_names(*plan, name_checks_, errors);
     if (errors.size() != before) return nullptr;
     return plan;
 }

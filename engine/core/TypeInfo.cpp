@@ -87,6 +87,12 @@ std::string FieldCodec<std::string>::set(std::string& f, const Value& v) {
     return "";
 }
 
+std::string FieldCodec<Vec2>::set(Vec2& f, const Value& v) {
+    if (v.kind() != ValueKind::vec2) return std::string("expected a vector [x, y], got ") + kind_name(v.kind());
+    f = std::get<Vec2>(v.data);
+    return "";
+}
+
 std::string FieldCodec<Vec3>::set(Vec3& f, const Value& v) {
     if (v.kind() != ValueKind::vec3) return std::string("expected a vector [x, y, z], got ") + kind_name(v.kind());
     f = std::get<Vec3>(v.data);

@@ -102,6 +102,10 @@ std::string format_value(const Value& v) {
             out.append(std::get<std::string>(v.data)).push_back('"');
             return out;
         }
+        case ValueKind::vec2: {
+            Vec2 p = std::get<Vec2>(v.data);
+            return join_numbers({p.x, p.y});
+        }
         case ValueKind::vec3: {
             Vec3 p = std::get<Vec3>(v.data);
             return join_numbers({p.x, p.y, p.z});
@@ -134,6 +138,7 @@ const char* kind_name(ValueKind k) {
         case ValueKind::integer: return "an integer";
         case ValueKind::real: return "a number";
         case ValueKind::text: return "a string";
+        case ValueKind::vec2: return "a vector [x, y]";
         case ValueKind::vec3: return "a vector [x, y, z]";
         case ValueKind::color: return "a colour [r, g, b, a]";
         case ValueKind::object: return "an object reference";

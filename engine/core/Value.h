@@ -29,13 +29,14 @@ private:
     std::weak_ptr<SceneObject> object_;
 };
 
-enum class ValueKind { none, boolean, integer, real, text, vec3, color, object, list };
+// vec2 comes last so the kinds keep their numbers.
+enum class ValueKind { none, boolean, integer, real, text, vec3, color, object, list, vec2 };
 
 struct Value;
 using ValueList = std::vector<Value>;
 
 struct Value {
-    std::variant<std::monostate, bool, int, float, std::string, Vec3, Color, ObjectRef, ValueList> data;
+    std::variant<std::monostate, bool, int, float, std::string, Vec3, Color, ObjectRef, ValueList, Vec2> data;
 
     Value() = default;
     Value(bool v) : data(v) {}
@@ -44,6 +45,7 @@ struct Value {
     Value(double v) : data(static_cast<float>(v)) {}
     Value(const char* v) : data(std::string(v)) {}
     Value(std::string v) : data(std::move(v)) {}
+    Value(Vec2 v) : data(v) {}
     Value(Vec3 v) : data(v) {}
     Value(Color v) : data(v) {}
     Value(ObjectRef v) : data(std::move(v)) {}
@@ -61,7 +63,7 @@ struct Value {
     SceneObject* as_object() const;
 };
 
-// Console form: 3, 0.5, "text", true, /Path/To/Object, none, (1, 2, 3), [a, b].
+// Console form: 3, 0.5, "text", true, /Path/To/Object, none, (1, 2), (1, 2, 3), [a, b].
 std::string format_value(const Value& v);
 std::string format_float(float f);
 const char* kind_name(ValueKind k);

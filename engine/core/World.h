@@ -25,6 +25,7 @@ public:
     virtual void physics_step(float /*fixed_dt*/) {}     // after the scripts' step hooks
     virtual void after_scripts(float /*dt*/) {}           // after all on_frame
     virtual void end_of_frame() {}                        // after destructions and scene switch
+    virtual void scene_starting() {}                      // the old scene is gone, the new one not yet built
     virtual void scene_switched() {}                      // a new scene has just been built
 };
 
@@ -121,7 +122,8 @@ public:
     };
 
     // Scenes. The builder checks a scene and returns what builds it, or an empty
-    // function (after logging why) when the scene cannot be built; the old scene then stays.
+    // function (after logging why) when the scene cannot be built; the old scene then
+    // stays, and the refusal adds no line of its own.
     using SceneBuild = std::function<void(World&)>;
     using SceneBuilder = std::function<SceneBuild(const std::string& scene)>;
     using TemplateFinder = std::function<TemplateRef(const std::string& name)>;

@@ -4,6 +4,7 @@
 // Components reach it with world().find_system<AudioSystem>().
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     void set_master_volume(float v);  // clamped to 0..1
 
     void before_frame(float unscaled_dt) override;
+    // Every scene starts at full volume and unpaused, whatever the last one left (its
+    // game-over panel mutes); the new scene's sound settings apply their own level.
+    void scene_starting() override;
 
     // Live sources, in no particular order.
     const std::vector<AudioSource*>& sources() const { return sources_; }
@@ -56,6 +60,8 @@ public:
     void add(AudioSource& s);
     void remove(AudioSource& s);
     void note_started(const AudioSource& s, const AudioClip& clip, float volume, bool one_shot);
+    // Rises with every sound started, so a mixer tells one play from the next.
+    std::uint64_t next_serial() { return ++serial_; }
 
 private:
     bool paused_ = false;
@@ -63,6 +69,7 @@ private:
     std::vector<AudioSource*> sources_;
     std::array<SoundStarted, record_capacity> record_;
     size_t record_total_ = 0;
+    std::uint64_t serial_ = 0;
 };
 
 }  // namespace fh

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace fh {
 
@@ -116,7 +117,7 @@ std::string prepare(const World& world, const Bindings& b, size_t i, Component*&
 
 Button::ClickResult Button::click() {
     ClickResult result;
-    if (!interactable || !active_and_enabled()) return result;
+    if (!usable()) return result;
     result.accepted = true;
     World& world = this->world();
     const std::string where = object().path();
@@ -139,6 +140,10 @@ Button::ClickResult Button::click() {
         ++result.ran;
     }
     return result;
+}
+
+bool Button::usable() const {
+    return interactable && active_and_enabled() && CanvasGroup::allows_interaction(object());
 }
 
 const std::string& Button::sprite_for(bool held_down) const {

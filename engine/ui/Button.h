@@ -36,12 +36,18 @@ public:
     void add_binding(SceneObject* target, std::string op, std::string arg = {});
 
     struct ClickResult {
-        bool accepted = false;  // false: not interactable, disabled or inactive
+        bool accepted = false;  // false: not interactable, disabled, inactive or under a closed canvas group
         int ran = 0;            // bindings that ran
         int skipped = 0;        // bindings that could not run
     };
-    // Runs the bindings in order, when interactable, enabled and active.
+    // Runs the bindings in order, when usable().
     ClickResult click();
+    // Interactable, enabled, active, and no canvas group above it shuts it.
+    bool usable() const;
+
+    // Held down by a touch or the pointer (set by the touch router, for drawing).
+    bool held_down() const { return held_down_ > 0; }
+    void set_held_down(bool held) { held_down_ = std::max(0, held_down_ + (held ? 1 : -1)); }
 
     // The sprite to draw: disabled when not interactable, pressed while held down (if
     // there is a pressed sprite), normal otherwise.
@@ -52,6 +58,7 @@ public:
 private:
     size_t binding_count() const { return std::max(click_targets.size(), click_ops.size()); }
     bool checked_ = false;
+    int held_down_ = 0;  // touches holding it
 };
 
 }  // namespace fh

@@ -13,6 +13,7 @@ const TypeInfo& Image::static_type() {
         t.base<Component>();
         t.field("sprite", &Image::sprite);
         t.field("color", &Image::color);
+        t.field("blocks_touches", &Image::blocks_touches);
         TypeInfo i = t.take();
         i.fields.push_back(ui_detail::clamped_field("fill_amount", &Image::fill_amount, &Image::set_fill_amount));
         return i;

@@ -13,6 +13,7 @@ class Image : public Component {
 public:
     std::string sprite;  // authored "sprite": the sprite's name
     Color color;         // authored "color"
+    bool blocks_touches = false;  // authored: a panel that keeps touches from what lies below
 
     float fill_amount() const { return fill_amount_; }
     // Held to 0…1; a ratio that is not a number (0 / 0) shows an empty bar.

@@ -7,13 +7,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/PixelRect.h"
 
 namespace fh {
-
-struct PixelRect {
-    float x = 0, y = 0, width = 0, height = 0;  // pixels
-    constexpr bool operator==(const PixelRect&) const = default;
-};
 
 class ScreenTexture : public Component {
     FH_COMPONENT(ScreenTexture)

@@ -12,6 +12,10 @@ namespace fh {
 class Slider : public Component {
     FH_COMPONENT(Slider)
 public:
+    // Which way the value grows along the slider's rect, for touches.
+    enum class Direction { left_to_right, right_to_left, bottom_to_top, top_to_bottom };
+    Direction direction = Direction::left_to_right;  // authored, by name
+
     float value() const { return settle(value_); }
     void set_value(float v);  // a non-finite number is refused with a log line
     float min() const { return min_; }

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScreenRect.h"
 #include "engine/ui/ScreenText.h"
 #include "engine/ui/ScreenTexture.h"
 #include "engine/ui/Scrollbar.h"
@@ -23,6 +24,7 @@ void register_ui_types() {
     r.add<Scrollbar>();
     r.add<CanvasGroup>();
     r.add<Canvas>();
+    r.add<ScreenRect>();
     r.add<ScreenTexture>();
     r.add<ScreenText>();
 }

@@ -1,6 +1,7 @@
 // Runs `fernhollow window` under xvfb-run and reads back the screenshot it writes.
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 #include <sys/wait.h>
 
 #include <cstdint>
@@ -31,18 +32,6 @@ const char* cube_scene = R"({"objects": [
     {"name": "Title", "components": [{"type": "Text", "text": "hello", "color": [1, 1, 1, 1]}]}]}
 ]})";
 
-std::uint32_t crc32(const std::uint8_t* p, std::size_t n, std::uint32_t c = 0xFFFFFFFFu) {
-    for (std::size_t i = 0; i < n; ++i) {
-        c ^= p[i];
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    return c;
-}
-
-std::uint32_t be32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
 struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgb;
@@ -52,73 +41,17 @@ struct Picture {
     }
 };
 
-// Reads an 8-bit RGB PNG whose zlib stream holds stored blocks, checking every CRC
-// and the Adler-32 sum; fails the test on anything else.
+// Decodes a PNG with stb's reader, as RGB; an empty picture (and a failure) otherwise.
 Picture read_png(const fs::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::vector<std::uint8_t> d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     Picture pic;
-    const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (d.size() < 8 || !std::equal(sig, sig + 8, d.begin())) {
-        ADD_FAILURE() << "not a PNG";
-        return pic;
-    }
-    std::vector<std::uint8_t> z;
-    bool ended = false;
-    for (std::size_t pos = 8; pos + 12 <= d.size() && !ended;) {
-        const std::uint32_t len = be32(&d[pos]);
-        if (pos + 12 + len > d.size()) break;
-        const std::string type(d.begin() + static_cast<std::ptrdiff_t>(pos + 4), d.begin() + static_cast<std::ptrdiff_t>(pos + 8));
-        EXPECT_EQ(crc32(&d[pos + 4], len + 4) ^ 0xFFFFFFFFu, be32(&d[pos + 8 + len])) << "CRC of " << type;
-        const std::uint8_t* body = &d[pos + 8];
-        if (type == "IHDR") {
-            pic.width = static_cast<int>(be32(body));
-            pic.height = static_cast<int>(be32(body + 4));
-            EXPECT_EQ(body[8], 8);  // bit depth
-            EXPECT_EQ(body[9], 2);  // RGB
-        } else if (type == "IDAT") {
-            z.insert(z.end(), body, body + len);
-        } else if (type == "IEND") {
-            ended = true;
-        }
-        pos += 12 + len;
-    }
-    EXPECT_TRUE(ended) << "no IEND chunk";
-    std::vector<std::uint8_t> raw;
-    std::size_t p = 2;  // past the zlib header
-    for (bool last = false; !last;) {
-        if (p + 5 > z.size() || (z[p] & 0x06) != 0) {
-            ADD_FAILURE() << "expected stored deflate blocks";
-            return {};
-        }
-        last = z[p] & 1;
-        const std::size_t n = z[p + 1] | (z[p + 2] << 8);
-        if (p + 5 + n > z.size()) {
-            ADD_FAILURE() << "a block runs past the data";
-            return {};
-        }
-        raw.insert(raw.end(), z.begin() + static_cast<std::ptrdiff_t>(p + 5), z.begin() + static_cast<std::ptrdiff_t>(p + 5 + n));
-        p += 5 + n;
-    }
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t v : raw) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    EXPECT_EQ(p + 4, z.size());
-    if (p + 4 <= z.size()) {
-        EXPECT_EQ((b << 16) | a, be32(&z[p])) << "Adler-32";
-    }
-    const std::size_t row = static_cast<std::size_t>(pic.width) * 3;
-    if (raw.size() != (row + 1) * static_cast<std::size_t>(pic.height)) {
-        ADD_FAILURE() << "pixel data of the wrong size";
+    int channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &pic.width, &pic.height, &channels, 3);
+    if (!data) {
+        ADD_FAILURE() << path << " is not a readable PNG: " << stbi_failure_reason();
         return {};
     }
-    for (int y = 0; y < pic.height; ++y) {
-        EXPECT_EQ(raw[(row + 1) * static_cast<std::size_t>(y)], 0) << "row filter";
-        auto start = raw.begin() + static_cast<std::ptrdiff_t>((row + 1) * static_cast<std::size_t>(y) + 1);
-        pic.rgb.insert(pic.rgb.end(), start, start + static_cast<std::ptrdiff_t>(row));
-    }
+    pic.rgb.assign(data, data + static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height) * 3);
+    stbi_image_free(data);
     return pic;
 }
 
@@ -193,6 +126,46 @@ TEST_F(WindowTest, PpmScreenshotHasTheWindowSize) {
     f.get();
     std::vector<char> pixels((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     EXPECT_EQ(pixels.size(), 64u * 48u * 3u);
+}
+
+TEST_F(WindowTest, TheConsoleDrivesTheWindowAndTakesCompressedScreenshots) {
+    const fs::path shot = dir_ / "console.png", commands = dir_ / "commands.txt";
+    std::ofstream(commands) << "step 5\n"
+                               "rect /Hud/Title\n"
+                               "screenshot " << shot.string() << "\n"
+                               "get /Hud/Title#Text.text\n"
+                               "quit\n"
+                               "echo not reached\n";
+    ASSERT_EQ(run("--scene Cube --width 320 --height 240 --commands '" + commands.string() + "'"), 0) << log();
+    const std::string out = log();
+    EXPECT_NE(out.find("/Hud/Title rect = (0, 0, 320, 240)"), std::string::npos) << out;
+    EXPECT_NE(out.find("screenshot " + shot.string() + " = 320x240"), std::string::npos) << out;
+    EXPECT_NE(out.find("/Hud/Title#Text.text = \"hello\""), std::string::npos) << out;
+    EXPECT_EQ(out.find("not reached"), std::string::npos) << out;
+    const Picture pic = read_png(shot);
+    ASSERT_EQ(pic.width, 320);
+    ASSERT_EQ(pic.height, 240);
+    EXPECT_LT(fs::file_size(shot), 320u * 240u * 3u / 2) << "a PNG of sky and ground compresses";
+    const auto [r, g, b] = pic.at(pic.width / 2 + 20, pic.height / 2);
+    EXPECT_GT(r, 2 * g + 20);
+}
+
+TEST_F(WindowTest, ConsoleLinesFromStandardInputAndStrictRefusals) {
+    const std::string piped = "printf 'step 2\\necho from stdin\\nquit\\n' | ";
+    const std::string cmd = piped + "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" FERNHOLLOW_EXE "' window --content '" +
+                            dir_.string() + "' --prefs '" + (dir_ / "prefs.db").string() +
+                            "' --scene Cube --width 64 --height 48 --commands - > '" + (dir_ / "log.txt").string() + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << log();
+    EXPECT_NE(log().find("from stdin"), std::string::npos) << log();
+
+    const fs::path commands = dir_ / "bad.txt";
+    std::ofstream(commands) << "step 1\nclick /Nowhere\necho after\nquit\n";
+    EXPECT_EQ(run("--scene Cube --width 64 --height 48 --strict --commands '" + commands.string() + "'"), 2) << log();
+    EXPECT_NE(log().find("error (line 2): no object at /Nowhere"), std::string::npos) << log();
+    EXPECT_EQ(log().find("after"), std::string::npos) << log();
+    EXPECT_EQ(run("--scene Cube --width 64 --height 48 --commands '" + (dir_ / "missing.txt").string() + "'"), 1);
 }
 
 }  // namespace

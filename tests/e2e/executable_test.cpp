@@ -10,6 +10,7 @@
 #include <iterator>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +85,31 @@ TEST_F(Executable, TwoAutoplayRunsWithOneSeedPrintTheSameTranscript) {
     EXPECT_EQ(count(a.out, "  result: "), 3u);
     EXPECT_GE(count(a.out, "  kill: "), 9u);
     EXPECT_NE(a.out.find("played 3 hunts"), std::string::npos) << a.out;
+}
+
+TEST_F(Executable, TheBotPlaysTheAnimalFlowThroughEachAnimalHunt) {
+    Result r = run("play --headless --autoplay --flow animals --hunts 8 --seed 5 --prefs " + store());
+    ASSERT_EQ(r.code, 0) << r.out;
+    // Each hunt comes from the animal picker, the gun shop and the stage grid, and ends.
+    size_t from = 0;
+    std::vector<std::string> scenes;
+    for (int hunt = 1; hunt <= 8; ++hunt) {
+        const std::string head = "hunt " + std::to_string(hunt) + ": \"";
+        const size_t at = r.out.find(head, from);
+        ASSERT_NE(at, std::string::npos) << r.out;
+        const size_t start = at + head.size();
+        scenes.push_back(r.out.substr(start, r.out.find('"', start) - start));
+        const size_t result = r.out.find("  result: ", at);
+        ASSERT_NE(result, std::string::npos) << "hunt " << hunt << " reached no result:\n" << r.out;
+        EXPECT_LT(r.out.rfind("stages: ", at), at) << "the stage grid led to hunt " << hunt;
+        from = result;
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"NewJungle", "0Jungle", "jungle", "Desert", "NewJungle", "0Jungle",
+                                                "jungle", "Desert"}));
+    EXPECT_NE(r.out.find("gun shop: upgraded gun 2 to level 1, bars 35"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("played 8 hunts"), std::string::npos);
+    Result bad = run("play --headless --autoplay --flow beasts --prefs " + store());
+    EXPECT_NE(bad.code, 0);
 }
 
 TEST_F(Executable, PlayWithoutADisplayOrAutoplayWithoutHeadlessIsRefused) {

@@ -4,6 +4,7 @@
 
 #include "app/Console.h"
 #include "app/Session.h"
+#include "app/commands/InputCommands.h"
 #include "app/commands/UiCommands.h"
 #include "engine/core/Log.h"
 #include "ui/UiTestScripts.h"
@@ -87,4 +88,49 @@ TEST_F(UiCommandTest, DragDeliversBeginMoveEndAndRefusesOutOfOrder) {
               "error (line 7): drag /Manager move: the drag in progress is of /Canvas/Knob\n"
               "error (line 8): usage: drag PATH begin|move|end Y\n"
               "error (line 9): expected a number, got high\n");
+}
+
+namespace {
+
+// A menu on a canvas: a button by position, one under a closed group.
+struct UiByPositionTest : UiCommandTest {
+    void SetUp() override {
+        add_input_commands(console, session.input());
+        session.content().add_scene_text("Placed", R"({"objects": [
+          {"name": "Manager", "components": [{"type": "Receiver"}]},
+          {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Play", "components": [
+              {"type": "ScreenRect", "anchor_min": [0.5, 0], "anchor_max": [0.5, 0], "pivot": [0.5, 0],
+               "offset_min": [0, 100], "size": [300, 120]},
+              {"type": "Button", "click_targets": ["/Manager"], "click_ops": ["Say"], "click_args": ["play"]}],
+             "children": [{"name": "Label"}]},
+            {"name": "Hud", "components": [{"type": "CanvasGroup", "interactable": false}], "children": [
+              {"name": "Fire", "components": [
+                {"type": "ScreenRect", "anchor_min": [1, 0], "anchor_max": [1, 0], "pivot": [1, 0], "size": [200, 200]},
+                {"type": "Button", "click_targets": ["/Manager"], "click_ops": ["Ping"]}]}]}]}]})");
+        ASSERT_TRUE(session.world().load_scene_now("Placed"));
+    }
+};
+
+}  // namespace
+
+TEST_F(UiByPositionTest, RectPrintsTheResolvedScreenRectAtTheRunsScreenSize) {
+    EXPECT_EQ(run("rect /Canvas/Play\nrect /Canvas/Play/Label\n"),
+              "/Canvas/Play rect = (490, 100, 300, 120)\n/Canvas/Play/Label rect = (490, 100, 300, 120)\n");
+    session.set_screen_size(2340, 1080);
+    EXPECT_EQ(run("rect /Canvas/Play\n"), "/Canvas/Play rect = (945, 150, 450, 180)\n");
+    EXPECT_EQ(run("rect /Manager\nrect /Nowhere\nrect\n"),
+              "error (line 4): rect /Manager: not under a canvas\n"
+              "error (line 5): no object at /Nowhere\n"
+              "error (line 6): usage: rect PATH\n");
+}
+
+TEST_F(UiByPositionTest, ATouchAtAButtonsCentrePressesItAsClickDoes) {
+    EXPECT_EQ(run("touch 640 160 begin\nstep\ntouch 640 160 end\nstep\n"), "");
+    EXPECT_EQ(ui_journal(), std::vector<std::string>{"Manager.Say play"});
+    // Under a group that is not interactable no road presses it.
+    ui_journal().clear();
+    EXPECT_EQ(run("touch 1180 100 begin\nstep\ntouch 1180 100 end\nstep\nclick /Canvas/Hud/Fire\n"),
+              "error (line 9): click /Canvas/Hud/Fire: refused, a canvas group over it is not interactable\n");
+    EXPECT_TRUE(ui_journal().empty());
 }
