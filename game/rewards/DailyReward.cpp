@@ -166,6 +166,8 @@ void DailyReward::EnableDailyRewardPnl() {
     if (cancle) cancle->interactable = false;  // no closing without a claim
     show(DailyRewardPnl.get(), true);
     ClaimRewardItemOnOffFnc();
+    // A day that cannot be claimed must not hold the player on the panel.
+    if (!on_offer_ && cancle) cancle->interactable = true;
     log("RewardPnlEnabled");
 }
 
