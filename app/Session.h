@@ -9,6 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/media/MediaSystems.h"
+#include "engine/media/SoundBank.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/services/AdServices.h"
@@ -28,7 +29,7 @@
 namespace fh {
 
 struct SessionOptions {
-    std::string content_dir;  // "" = the content folder of the source tree
+    std::string content_dir;  // "" = looked up (app/ContentFolder.h)
     std::string prefs_path;   // "" = PrefStore::default_path()
     bool memory_prefs = false;
     std::uint64_t seed = 1;
@@ -51,6 +52,7 @@ private:
 
 class Session {
 public:
+    // Throws ContentFolderMissing when there is no content folder to play.
     explicit Session(const SessionOptions& options);
     ~Session();
 
@@ -81,12 +83,15 @@ public:
     TouchRouter& touches() { return *touch_router_; }
     // The screen's size for the cameras, the widgets and the ad screen at once.
     void set_screen_size(int width, int height);
+    // The sounds of content/sounds/bank.json, checked when the session starts.
+    SoundBank& sounds() { return *sounds_; }
     PhysicsSystem& physics() { return *physics_; }
     NavSystem& nav() { return *nav_; }
 
 private:
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<SoundBank> sounds_;  // before content_: its loader checks clips against it
     std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<StoreFlusher> flusher_;
     std::unique_ptr<ScriptedInput> scripted_input_;
@@ -108,6 +113,8 @@ private:
     std::unique_ptr<ClipboardShare> share_;
 };
 
+// The content folder a run without --content uses; throws ContentFolderMissing when there
+// is none.
 std::string default_content_dir();
 
 }  // namespace fh
