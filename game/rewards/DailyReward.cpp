@@ -39,10 +39,14 @@ const TypeInfo& DailyReward::static_type() {
         t.field("OldSeconds", &DailyReward::OldSeconds);
         t.field("SecondsNow", &DailyReward::SecondsNow);
         t.op("TimeCheck", &DailyReward::TimeCheck);
+        t.op("UpdateDate", &DailyReward::UpdateDate);
+        t.op("GetNewTimeandDate", &DailyReward::GetNewTimeandDate);
         t.op("EnableDailyRewardPnl", &DailyReward::EnableDailyRewardPnl);
+        t.op("ClaimRewardItemOnOffFnc", &DailyReward::ClaimRewardItemOnOffFnc);
         t.op("DisableDailyRewardPnl", &DailyReward::DisableDailyRewardPnl);
         t.op("RewardNotReady", &DailyReward::RewardNotReady);
         t.op("ClaimRewardButtonFnc", &DailyReward::ClaimRewardButtonFnc);
+        t.op("AddGems", &DailyReward::AddGems);
     });
 }
 
