@@ -1,7 +1,12 @@
 // The animal flow through the real menu: the gun shop screen, the stage grid with its
 // locks, the animal picker and the hunts they load, pressed the way a player presses.
 
+#include <cstdio>
+
 #include "e2e/RoadFixture.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScreenRect.h"
 #include "game/frontend/AnimalSelection.h"
 #include "game/hunt/LevelManager.h"
 #include "game/hunt/LevelOrganizer.h"
@@ -299,6 +304,47 @@ TEST_F(AnimalFlow, TheQuickHuntAndTheBackButtonsFindTheirScreens) {
     EXPECT_FALSE(shown("/Canvas/AnimalPanel")) << "leaving the exit question closes the flow's screens";
     run("click /Canvas/Menupanel/Animals\nstep 1\nclick /Canvas/AnimalPanel/Hunt\nstep 2\n");
     EXPECT_EQ(session.world().active_scene_name(), "Jungle");
+}
+
+// Every control of the flow's screens lies on the screen, apart from the others, and a
+// touch at its middle presses it.
+TEST_F(AnimalFlow, TheScreensButtonsLieApartOnTheScreenAndATouchPressesThem) {
+    menu("pref set-int BRL4 1\n");
+    for (const char* panel : {"AnimalPanel", "GunShopPanel", "StagePanel"}) {
+        SCOPED_TRACE(panel);
+        run(std::string("call /Menu#PanelGroup ShowPanel ") + panel + "\nstep 1\n");
+        std::vector<const Button*> buttons;
+        session.world().find_path(std::string("/Canvas/") + panel)->get_components_in_children(buttons, false);
+        ASSERT_GE(buttons.size(), 6u);
+        std::vector<std::pair<std::string, PixelRect>> rects;
+        for (const Button* b : buttons) {
+            const ScreenRect* r = b->object().get_component<ScreenRect>();
+            ASSERT_TRUE(r) << b->object().path();
+            const PixelRect& px = r->rect();
+            EXPECT_GE(px.x, 0) << b->object().path();
+            EXPECT_GE(px.y, 0) << b->object().path();
+            EXPECT_LE(px.x + px.width, 1280) << b->object().path();
+            EXPECT_LE(px.y + px.height, 720) << b->object().path();
+            for (const auto& [other, o] : rects) EXPECT_FALSE(px.overlaps(o)) << b->object().path() << " and " << other;
+            rects.push_back({b->object().path(), px});
+        }
+    }
+    // The picker's bear thumbnail, then the bear's stage 4, by touch.
+    auto touch = [&](const std::string& path) {
+        const PixelRect r = session.world().find_path(path)->get_component<ScreenRect>()->rect();
+        char at[64];
+        std::snprintf(at, sizeof at, "%.0f %.0f", r.centre().x, r.centre().y);
+        run(std::string("touch ") + at + " begin\nstep 1\ntouch " + at + " end\nstep 1\n");
+    };
+    run("call /Menu#PanelGroup ShowPanel AnimalPanel\nstep 1\n");
+    touch(picker + "Thumbnails/Bear1");
+    EXPECT_EQ(value("pref get Animal"), "\"Bear\"");
+    touch(picker + "Stages");
+    EXPECT_TRUE(shown("/Canvas/StagePanel"));
+    touch(stage("BearLevels", 4));
+    EXPECT_TRUE(shown("/Canvas/LoadingPanel"));
+    run("step 3\n");
+    EXPECT_EQ(session.world().active_scene_name(), "0Jungle");
 }
 
 }  // namespace
