@@ -78,6 +78,25 @@ void Console::add_command(std::string name, std::string usage, Handler handler) 
     commands_[std::move(name)] = {std::move(usage), std::move(handler)};
 }
 
+void Console::add_static(const std::string& type, StaticInfo info) {
+    std::string key = type + "::" + info.name;
+    statics_[std::move(key)] = std::move(info);
+}
+
+const StaticInfo* Console::find_static(std::string_view type, std::string_view name) const {
+    std::string key;
+    key.append(type).append("::").append(name);
+    auto it = statics_.find(key);
+    return it == statics_.end() ? nullptr : &it->second;
+}
+
+bool Console::has_statics_of(std::string_view type) const {
+    std::string prefix;
+    prefix.append(type).append("::");
+    auto it = statics_.lower_bound(prefix);
+    return it != statics_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+}
+
 void Console::print(const std::string& line) { out_ << line << '\n' << std::flush; }
 
 bool Console::error(const std::string& what) {
@@ -273,7 +292,9 @@ void Console::add_builtin_commands() {
         stat = nullptr;
         if (size_t colons = target.find("::"); colons != std::string::npos && target.find('#') == std::string::npos) {
             std::string type_name = target.substr(0, colons), name = target.substr(colons + 2);
+            if ((stat = c.find_static(type_name, name))) return true;
             const TypeInfo* type = TypeRegistry::global().find(type_name);
+            if (!type && c.has_statics_of(type_name)) return c.error(type_name + " has no static " + name);
             if (!type) return c.error("unknown type " + type_name);
             stat = type->find_static(name);
             if (!stat) return c.error(type_name + " has no static " + name);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 
 namespace fh {
@@ -56,6 +57,12 @@ public:
     // Before every frame the console steps (input playback, scripted services).
     void add_frame_hook(std::function<void()> hook) { frame_hooks_.push_back(std::move(hook)); }
 
+    // A value that lives on one of the run's systems, read and set as "Type::name" like a
+    // script's static ("AudioSystem::master_volume"); it is looked up before the scripts'.
+    void add_static(const std::string& type, StaticInfo info);
+    const StaticInfo* find_static(std::string_view type, std::string_view name) const;
+    bool has_statics_of(std::string_view type) const;
+
 private:
     struct Command {
         std::string usage;
@@ -68,6 +75,7 @@ private:
     std::ostream& out_;
     std::map<std::string, Command, std::less<>> commands_;
     std::vector<std::function<void()>> frame_hooks_;
+    std::map<std::string, StaticInfo, std::less<>> statics_;  // by "Type::name"
     std::function<void(long)> stepper_;
     float dt_ = 1.0f / 60;
     bool quit_ = false;

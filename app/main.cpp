@@ -1,5 +1,6 @@
 // fernhollow: the game and its tools, one subcommand each.
 
+#include "app/ContentFolder.h"
 #include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/RunCommand.h"
@@ -8,6 +9,7 @@
 #endif
 
 #include <CLI/CLI.hpp>
+#include <iostream>
 
 int main(int argc, char** argv) {
     CLI::App app{"Fernhollow, a first-person hunting game", "fernhollow"};
@@ -24,6 +26,13 @@ int main(int argc, char** argv) {
     fh::add_window_command(app, exit_code);
 #endif
     app.require_subcommand(1);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    } catch (const fh::ContentFolderMissing& e) {
+        std::cerr << "fernhollow: " << e.what() << "\n";
+        return 1;
+    }
     return exit_code;
 }

@@ -9,7 +9,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenText.h"
-#include "engine/ui/ScreenTexture.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -76,12 +75,6 @@ void WidgetOverlay::build(World& world, HouseAdScreen* ads, int width, int heigh
                         if (Slider* s = target.get()) s->set_value(v);
                     });
                 }
-            } else if (auto* tex = dynamic_cast<ScreenTexture*>(comp)) {
-                // Viewport places are from the bottom-left; ImGui's y runs down.
-                const Vec2 vp = tex->viewport_position();
-                const PixelRect r = tex->pixel_inset();
-                const float x0 = vp.x * w + r.x, y1 = h - (vp.y * h + r.y);
-                screen->AddRectFilled(ImVec2(x0, y1 - r.height), ImVec2(x0 + r.width, y1), to_imgui(tex->color));
             } else if (auto* st = dynamic_cast<ScreenText*>(comp)) {
                 const Vec2 vp = st->viewport_position();
                 screen->AddText(ImVec2(vp.x * w, h - vp.y * h), to_imgui(st->material_color), st->text.c_str());

@@ -15,6 +15,8 @@
 #include <string>
 
 #include "app/Session.h"
+#include "app/desktop/AudioDevice.h"
+#include "app/desktop/Clipboard.h"
 #include "app/desktop/ImageFile.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/SdlInput.h"
@@ -134,6 +136,7 @@ int run_window(Session& session, const WindowOptions& options) {
     }
     Platform platform;
     if (!platform.open(options)) return 1;
+    SystemClipboard clipboard(session.share());
 
     SceneRenderer renderer;
     if (!renderer.ready()) return 1;
@@ -159,6 +162,7 @@ int run_window(Session& session, const WindowOptions& options) {
     } restore{session, previous_source};
 
     World& world = session.world();
+    AudioDevice audio(world, session.sounds(), options.mute);
     const int shot_frame = options.screenshot.empty() ? -1
                            : options.screenshot_frame > 0 ? options.screenshot_frame
                                                           : std::max(options.frames, 1);
@@ -208,6 +212,7 @@ int run_window(Session& session, const WindowOptions& options) {
         last_tick = now;
         overlay.apply();  // presses from the frame before
         world.step(dt);
+        audio.frame();
         if (world.quit_requested()) break;
 
         // 4. Drawing: the scene, then the widgets over it.

@@ -20,6 +20,7 @@ struct WindowOptions {
     std::string commands;         // console lines: a file, or "-" for standard input
     bool strict = false;          // the first refused console line ends the run with 2
     std::string title = "Fernhollow";
+    bool mute = false;            // open no sound device
 };
 
 // Whether there is a display to open a window on (DISPLAY or WAYLAND_DISPLAY, or a video

@@ -6,9 +6,11 @@
 
 #include "app/Console.h"
 #include "app/Session.h"
+#include "app/commands/AudioCommands.h"
 #include "app/demo/HookReporter.h"
 #include "app/demo/SceneKeeper.h"
 #include "engine/core/Log.h"
+#include "engine/media/AudioSystem.h"
 
 using namespace fh;
 
@@ -71,6 +73,31 @@ TEST_F(ConsoleTest, StaticsTimeScaleAndStepSeconds) {
         "time-scale\n");
     EXPECT_EQ(printed, "time-scale = 0.5\n#DelayedGreeter.greetings = 1\ntime-scale = 0.5\n");
     EXPECT_EQ(session.world().clock().frame(), 60u);
+}
+
+TEST_F(ConsoleTest, TheAudioListenerReadsAndSetsLikeStatics) {
+    add_audio_commands(console);
+    AudioSystem* audio = session.world().find_system<AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    std::string printed = run(
+        "get AudioSystem::master_volume\n"
+        "set AudioSystem::master_volume 0.25\n"
+        "get AudioSystem::master_volume\n"
+        "set AudioSystem::master_volume 3\n"
+        "get AudioSystem::paused\n"
+        "set AudioSystem::paused true\n"
+        "get AudioSystem::paused\n"
+        "set AudioSystem::paused maybe\n"
+        "get AudioSystem::loudness\n");
+    EXPECT_EQ(printed.substr(0, printed.find("error")),
+              "AudioSystem::master_volume = 1\n"
+              "AudioSystem::master_volume = 0.25\n"
+              "AudioSystem::paused = false\n"
+              "AudioSystem::paused = true\n");
+    EXPECT_FLOAT_EQ(audio->master_volume(), 1) << "held to 0…1";
+    EXPECT_TRUE(audio->paused());
+    EXPECT_NE(printed.find("maybe"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("AudioSystem has no static loudness"), std::string::npos) << printed;
 }
 
 TEST_F(ConsoleTest, PrefCommands) {
