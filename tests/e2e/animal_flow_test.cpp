@@ -61,7 +61,7 @@ TEST_F(AnimalFlow, AFreshStoreShowsTheShotgunAtTwentyAndPicksTheZebra) {
     EXPECT_TRUE(on("/GunShopStand/ShortGun"));
     for (const char* other : {"MP5", "Ak47", "M4", "Sniper", "Bow"}) EXPECT_FALSE(on("/GunShopStand/" + std::string(other))) << other;
     EXPECT_TRUE(on(shop + "Bars/ShotGunBars"));
-    EXPECT_EQ(sprite(shop + "Thumbnails/ShortGun1"), "\"thumb_on\"");
+    EXPECT_EQ(sprite(shop + "Thumbnails/ShortGun1"), "\"thumb_pressed\"");
     for (const char* g : {"ShotGunBars", "MP5Bars", "AK47Bars", "M4Bars", "SniperBars"}) EXPECT_TRUE(bars_at(g, 20)) << g;
     EXPECT_EQ(number("pref get G"), 1);
     EXPECT_EQ(number("pref get PlayCount"), 1);
@@ -70,8 +70,8 @@ TEST_F(AnimalFlow, AFreshStoreShowsTheShotgunAtTwentyAndPicksTheZebra) {
     // The picker: the zebra's model, thumbnail and stage group; its scene for later stages.
     EXPECT_TRUE(on("/AnimalStand/Zebra"));
     for (const char* other : {"Boar", "Bear", "Stag", "Lion", "Rhino"}) EXPECT_FALSE(on("/AnimalStand/" + std::string(other)));
-    EXPECT_EQ(sprite(picker + "Thumbnails/Zebra1"), "\"thumb_on\"");
-    EXPECT_EQ(sprite(picker + "Thumbnails/Bear1"), "\"thumb_off\"");
+    EXPECT_EQ(sprite(picker + "Thumbnails/Zebra1"), "\"thumb_pressed\"");
+    EXPECT_EQ(sprite(picker + "Thumbnails/Bear1"), "\"thumb_plain\"");
     EXPECT_EQ(value("pref get Animal"), "\"Zebra\"");
     EXPECT_EQ(value("pref get GUN"), "0") << "the picker writes the animal's number, as a number";
     EXPECT_EQ(value("AnimalSelection::LoadScene"), "\"NewJungle\"");
@@ -125,14 +125,14 @@ TEST_F(AnimalFlow, TheBowOnlyTakesTheHighlightOffTheAk47) {
     EXPECT_EQ(value("pref get GUN"), "\"BOW\"");
     EXPECT_TRUE(on("/GunShopStand/Bow"));
     EXPECT_FALSE(on("/GunShopStand/Sniper"));
-    EXPECT_EQ(sprite(shop + "Thumbnails/Snipe1"), "\"thumb_on\"") << "the last thumbnail stays highlighted";
+    EXPECT_EQ(sprite(shop + "Thumbnails/Snipe1"), "\"thumb_pressed\"") << "the last thumbnail stays highlighted";
     EXPECT_TRUE(on(shop + "Bars/SniperBars")) << "the bow leaves the bars as they were";
 
     gun("AK47");
-    EXPECT_EQ(sprite(shop + "Thumbnails/AK47"), "\"thumb_on\"");
-    EXPECT_EQ(sprite(shop + "Thumbnails/Snipe1"), "\"thumb_off\"");
+    EXPECT_EQ(sprite(shop + "Thumbnails/AK47"), "\"thumb_pressed\"");
+    EXPECT_EQ(sprite(shop + "Thumbnails/Snipe1"), "\"thumb_plain\"");
     gun("Bow");
-    EXPECT_EQ(sprite(shop + "Thumbnails/AK47"), "\"thumb_off\"");
+    EXPECT_EQ(sprite(shop + "Thumbnails/AK47"), "\"thumb_plain\"");
 
     // Numbers outside 0-6 change nothing; the scroll buttons only raise their flags.
     run("call /Menu#GunSelection GunSelect 7\ncall /Menu#GunSelection GunSelect -1\n");
@@ -176,7 +176,7 @@ TEST_F(AnimalFlow, ElephantAndWolfHaveNoStagesOfTheirOwn) {
     EXPECT_EQ(value("AnimalSelection::LoadScene"), "\"Jungle\"");
     EXPECT_TRUE(on(grid + "LionLevels")) << "the lion's group stays";
     EXPECT_TRUE(on("/AnimalStand/Lion")) << "so does the lion's model";
-    EXPECT_EQ(sprite(picker + "Thumbnails/dino11"), "\"thumb_on\"") << "and its thumbnail";
+    EXPECT_EQ(sprite(picker + "Thumbnails/dino11"), "\"thumb_pressed\"") << "and its thumbnail";
 
     animal("Wolf");
     EXPECT_EQ(value("pref get GUN"), "6");
@@ -194,7 +194,7 @@ TEST_F(AnimalFlow, AStoredAnimalOutsideTheTablePicksNothing) {
         menu(std::string("pref set-int PlayCount1 1\npref set-string Animal \"") + stored + "\"\n");
         EXPECT_EQ(value("AnimalSelection::LoadScene"), "\"Before\"");
         EXPECT_EQ(value("pref get Animal"), std::string("\"") + stored + "\"");
-        EXPECT_EQ(sprite(picker + "Thumbnails/Zebra1"), "\"thumb_off\"") << "the thumbnails keep their authored sprite";
+        EXPECT_EQ(sprite(picker + "Thumbnails/Zebra1"), "\"thumb_plain\"") << "the thumbnails keep their authored sprite";
     }
     // A known one survives the restart.
     menu("pref set-string Animal Bear\n");
