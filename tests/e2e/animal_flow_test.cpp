@@ -347,4 +347,25 @@ TEST_F(AnimalFlow, TheScreensButtonsLieApartOnTheScreenAndATouchPressesThem) {
     EXPECT_EQ(session.world().active_scene_name(), "0Jungle");
 }
 
+// Authored lists shorter than the screens expect, and a flow without its menu: each gap
+// is skipped with a line saying what is missing, and the rest works.
+TEST_F(AnimalFlow, ShortAuthoredListsAreSkippedWithALogLine) {
+    session.content().add_scene_text("Short", R"({"objects": [{"name": "Menu", "components": [
+        {"type": "GunSelection", "GunSlider": ["/Menu/Bar"]},
+        {"type": "LevelSelection", "ZebraLevel": ["/Menu/S1", "/Menu/S2"], "ZebraLock": []},
+        {"type": "AnimalSelection"}],
+      "children": [{"name": "Bar", "components": [{"type": "Slider", "max": 100}]}, {"name": "S1"},
+                   {"name": "S2", "components": [{"type": "Button", "interactable": false}]}]}]})");
+    run("pref set-int ZL2 1\nload Short\nstep 2\n");
+    EXPECT_TRUE(log.contains("Zebra stage 2 has no lock icon"));
+    EXPECT_TRUE(log.contains("Zebra stage 3 has no stage button"));
+    EXPECT_TRUE(log.contains("no bar 1 for gun 1"));
+    EXPECT_EQ(value("/Menu/Bar#Slider.value"), "20");
+    EXPECT_EQ(value("/Menu/S2#Button.interactable"), "false") << "a stage without its lock is left alone";
+    EXPECT_EQ(value("pref get Animal"), "\"Zebra\"");
+    run("call /Menu#AnimalSelection SelectAnimal Bear\ncall /Menu#LevelSelection SelectLevel 4\nstep 3\n");
+    EXPECT_TRUE(log.contains("no MenuManager on this object"));
+    EXPECT_EQ(session.world().active_scene_name(), "0Jungle") << "the stage still loads";
+}
+
 }  // namespace
