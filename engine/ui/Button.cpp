@@ -16,6 +16,7 @@ const TypeInfo& Button::static_type() {
         t.field("pressed_sprite", &Button::pressed_sprite);
         t.field("disabled_sprite", &Button::disabled_sprite);
         t.field("interactable", &Button::interactable);
+        t.field("press_on_focus_loss", &Button::press_on_focus_loss);
         t.field("click_targets", &Button::click_targets);
         t.field("click_ops", &Button::click_ops);
         t.field("click_args", &Button::click_args);
@@ -144,6 +145,21 @@ Button::ClickResult Button::click() {
 
 bool Button::usable() const {
     return interactable && active_and_enabled() && CanvasGroup::allows_interaction(object());
+}
+
+int Button::press_for_focus_loss(World& world) {
+    if (world.clock().scale() <= 0) return 0;  // already stopped: nothing runs to pause
+    // Gathered first: a press may open panels or change the scene.
+    std::vector<Ref<Button>> due;
+    for (const auto& o : world.objects()) {
+        if (o->is_destroyed() || !o->active_in_hierarchy()) continue;
+        auto* b = o->get_component<Button>();
+        if (b && b->press_on_focus_loss && b->usable() && CanvasGroup::alpha_of(*o) > 0) due.emplace_back(b);
+    }
+    int pressed = 0;
+    for (const Ref<Button>& b : due)
+        if (b && b->click().accepted) ++pressed;
+    return pressed;
 }
 
 const std::string& Button::sprite_for(bool held_down) const {

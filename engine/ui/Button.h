@@ -28,6 +28,9 @@ public:
     std::string pressed_sprite;   // authored "pressed_sprite"
     std::string disabled_sprite;  // authored "disabled_sprite"
     bool interactable = true;     // authored "interactable"
+    // authored: pressed when the game loses focus or is minimised, if it can be pressed,
+    // shows (its canvas groups' alpha is not 0) and time runs (a hunt's Pause)
+    bool press_on_focus_loss = false;
 
     std::vector<ObjectRef> click_targets;  // authored "click_targets"
     std::vector<std::string> click_ops;    // authored "click_ops"
@@ -54,6 +57,10 @@ public:
     const std::string& sprite_for(bool held_down) const;
 
     void on_enable() override;
+
+    // The game lost focus: presses every button that asks for it and can be pressed now.
+    // Returns how many were pressed.
+    static int press_for_focus_loss(World& world);
 
 private:
     size_t binding_count() const { return std::max(click_targets.size(), click_ops.size()); }

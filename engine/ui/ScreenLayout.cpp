@@ -21,10 +21,12 @@ bool under_canvas(const SceneObject& o) {
     return false;
 }
 
-// A group on the object itself that shuts it and everything under it.
+// A group on the object itself that shuts it and everything under it to touches: not
+// interactable, not blocking, or see-through (a thumb cannot aim at what it cannot see).
 bool group_shuts(const SceneObject& o) {
     for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && (!g->interactable || !g->blocks_touches))
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            g && g->enabled() && (!g->interactable || !g->blocks_touches || g->alpha() <= 0))
             return true;
     return false;
 }
@@ -74,6 +76,12 @@ void ScreenLayout::resolve_children(SceneObject& o, const PixelRect& rect, float
         PixelRect r = rect;
         if (auto* sr = child.get_component<ScreenRect>()) {
             r = sr->place(rect, scale);
+            // A widget's own scale grows it about its pivot (a selected card stands out).
+            const Vec3 k = child.transform().local_scale();
+            if (k.x != 1 || k.y != 1) {
+                const Vec2 p{r.x + sr->pivot.x * r.width, r.y + sr->pivot.y * r.height};
+                r = {p.x - sr->pivot.x * r.width * k.x, p.y - sr->pivot.y * r.height * k.y, r.width * k.x, r.height * k.y};
+            }
             sr->set_resolved(r);
         }
         if (auto* c = child.get_component<Canvas>()) c->set_resolved(r, scale);
@@ -95,7 +103,9 @@ bool ScreenLayout::takes_touches(const SceneObject& o) {
         Component* comp = c.get();
         if (auto* b = dynamic_cast<Button*>(comp)) {
             if (b->interactable) return true;
-        } else if (dynamic_cast<Slider*>(comp) || dynamic_cast<Scrollbar*>(comp) || dynamic_cast<DragReceiver*>(comp)) {
+        } else if (auto* sl = dynamic_cast<Slider*>(comp)) {
+            if (sl->interactable) return true;
+        } else if (dynamic_cast<Scrollbar*>(comp) || dynamic_cast<DragReceiver*>(comp)) {
             return true;
         } else if (auto* img = dynamic_cast<Image*>(comp); img && img->blocks_touches) {
             return true;

@@ -87,7 +87,7 @@ void TouchRouter::began(int id, Vec2 position) {
     if (auto* b = w->get_component<Button>(); b && b->interactable && b->enabled()) {
         s.kind = Kind::button;
         b->set_held_down(true);
-    } else if (w->get_component<Slider>()) {
+    } else if (auto* sl = w->get_component<Slider>(); sl && sl->interactable) {
         s.kind = Kind::slider;
         follow(s.kind, w, position);
     } else if (w->get_component<Scrollbar>()) {
