@@ -326,10 +326,9 @@ void draw_sprite(ImDrawList& dl, std::string_view name, const SpriteBox& b, Colo
         const std::string_view which = name.substr(4, name.find('_', 4) - 4);
         environment(dl, b, which, on, tint);
     } else if (name == "ring") {
-        // Round in a square box; around a card, its outline.
-        const ImU32 gold = to_imgui(mul({1, 0.8f, 0.2f, 1}, tint));
-        if (std::fabs(b.width() - b.height()) < 0.1f * b.width()) dl.AddCircle(c, r * 0.9f, gold, 48, std::max(3.0f, r * 0.1f));
-        else dl.AddRect(b.min, b.max, gold, std::min(b.height() * 0.08f, 14.0f), 0, 5);
+        // The highlight around a card.
+        dl.AddRect(b.min, b.max, to_imgui(mul({1, 0.8f, 0.2f, 1}, tint)), std::min(b.height() * 0.08f, 14.0f), 0,
+                   std::max(4.0f, r * 0.04f));
     } else if (starts_with(name, "mark_")) {
         shot_mark(dl, b, name.substr(5), tint);
     } else if (name == "check") {
