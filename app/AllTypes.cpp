@@ -10,6 +10,7 @@
 #include "game/frontend/FrontendTypes.h"
 #include "game/hunt/HuntTypes.h"
 #include "game/player/PlayerTypes.h"
+#include "game/rewards/RewardsTypes.h"
 #include "game/wildlife/WildlifeTypes.h"
 #include "shooter/ShooterTypes.h"
 
@@ -26,6 +27,7 @@ void register_all_types() {
     register_hunt_types();
     register_armory_types();
     register_frontend_types();
+    register_rewards_types();
     register_player_types();
     register_wildlife_types();
 }

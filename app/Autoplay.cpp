@@ -17,6 +17,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/armory/HandelTextFile.h"
+#include "game/armory/GunSelection.h"
+#include "game/frontend/AnimalSelection.h"
+#include "game/frontend/LevelSelection.h"
 #include "game/frontend/MenuManager.h"
 #include "game/hunt/GameManager.h"
 #include "game/hunt/LevelHandler.h"
@@ -55,6 +58,28 @@ std::string fixed1(double v) {
 }
 
 std::string gun_key(const char* prefix, int gun) { return prefix + std::to_string(gun); }
+
+// The animal flow's routes, one a hunt in turn: the animals to pick (the last is the
+// hunted one; a lion or rhino first leaves its stage group up for the wolf), the gun
+// shop's gun, and the grid stage whose scene is the one to visit.
+struct AnimalRoute {
+    std::vector<const char*> thumbs;  // under /Canvas/AnimalPanel/Thumbnails
+    const char* gun;                  // under /Canvas/GunShopPanel/Thumbnails
+    const char* bars;                 // its bar group, empty for the bow
+    const char* family;               // under /Canvas/StagePanel/Groups
+    const char* key;                  // the stage's unlock key
+    int stage;
+};
+const AnimalRoute animal_routes[] = {
+    {{"Zebra1"}, "ShortGun1", "ShotGunBars", "ZebraLevels", "ZL2", 2},
+    {{"Bear1"}, "MP51", "MP5Bars", "BearLevels", "BRL4", 4},
+    {{"dino11"}, "AK47", "AK47Bars", "LionLevels", "LNL4", 4},
+    {{"dino11", "Wolf"}, "Bow", "", "LionLevels", "LNL6", 6},
+    {{"Stag1"}, "M41", "M4Bars", "StagLevels", "STL3", 3},
+    {{"Bear1"}, "Snipe1", "SniperBars", "BearLevels", "BRL7", 7},
+    {{"dino22"}, "ShortGun1", "ShotGunBars", "RhinoLevels", "RNL4", 4},
+    {{"dino22", "Wolf"}, "MP51", "MP5Bars", "RhinoLevels", "RNL8", 8},
+};
 
 // The zone a collider's tag stands for: 1 body, 2 head, 3 lung, 0 none.
 int zone_of(const SceneObject& o) {
@@ -96,6 +121,15 @@ void Autoplay::fail(const std::string& why) {
 }
 
 int Autoplay::run() {
+    if (options_.flow == AutoplayFlow::animals) {
+        std::string keys;
+        for (const AnimalRoute& r : animal_routes) {
+            if (session_.prefs().get_int(r.key) == 1) continue;
+            session_.prefs().set_int(r.key, 1);
+            keys += (keys.empty() ? "" : ", ") + std::string(r.key);
+        }
+        if (!keys.empty()) say("store: opened the animal stages " + keys + " (nothing in the game opens them)");
+    }
     if (!world().load_scene_now("Menu")) {
         fail("the scene \"Menu\" could not be loaded");
         return 1;
@@ -184,6 +218,10 @@ void Autoplay::menu_frame() {
         return;
     }
     const std::string levels = "/Canvas/LevelSelectionPanel";
+    if (!planned_ && options_.flow == AutoplayFlow::animals) {
+        plan_animal_route();
+        return;
+    }
     if (!planned_) {
         // To the stage selection, then the environment: its stage becomes the mission.
         if (!shown(levels)) {
@@ -213,6 +251,10 @@ void Autoplay::menu_frame() {
         const int equipped = session_.prefs().get_int("EquipIndex");
         if (!click(next)) {
             if (!optional) fail("could not press " + next);
+            return;
+        }
+        if (options_.flow == AutoplayFlow::animals) {
+            say_animal_press(next);
             return;
         }
         // Say what the press did, read back from the store.
@@ -279,6 +321,43 @@ void Autoplay::plan_shopping() {
     presses_.push_back("/Canvas/AllGunPanel/GoToMission");
 }
 
+// The animal flow: from the main menu to the picker, the gun shop and the stage grid.
+void Autoplay::plan_animal_route() {
+    const AnimalRoute& r = animal_routes[route_++ % std::size(animal_routes)];
+    presses_.push_back("/Canvas/Menupanel/Animals");
+    for (const char* thumb : r.thumbs) presses_.push_back(std::string("/Canvas/AnimalPanel/Thumbnails/") + thumb);
+    presses_.push_back("/Canvas/AnimalPanel/Guns");
+    presses_.push_back(std::string("/Canvas/GunShopPanel/Thumbnails/") + r.gun);
+    if (*r.bars) presses_.push_back(std::string("?/Canvas/GunShopPanel/Bars/") + r.bars + "/Upgrade");
+    presses_.push_back("/Canvas/GunShopPanel/Stages");
+    presses_.push_back(std::string("/Canvas/StagePanel/Groups/") + r.family + "/Stage" + std::to_string(r.stage));
+    planned_ = true;
+}
+
+void Autoplay::say_animal_press(const std::string& press) {
+    PrefStore& p = session_.prefs();
+    const auto label = [&](const std::string& path) {
+        SceneObject* o = world().find_path(path + "/Label");
+        Text* t = o ? o->get_component<Text>() : nullptr;
+        return t ? t->text : path;
+    };
+    if (press.starts_with("/Canvas/AnimalPanel/Thumbnails/"))
+        say("animals: picked " + p.get_string("Animal") + "; the later stages load \"" + AnimalSelection::LoadScene +
+            "\"");
+    else if (press.starts_with("/Canvas/GunShopPanel/Thumbnails/"))
+        say("gun shop: " + label(press) + " (gun " + std::to_string(p.get_int("G")) + ")");
+    else if (press.ends_with("/Upgrade")) {
+        const int g = p.get_int("G");
+        say("gun shop: upgraded gun " + std::to_string(g) + " to level " +
+            std::to_string(p.get_int("UpgradeG" + std::to_string(g))) + ", bars " +
+            std::to_string(p.get_int("UP" + std::to_string(g), 20)));
+    } else if (press.starts_with("/Canvas/StagePanel/Groups/")) {
+        const std::string stage = press.substr(press.rfind("/Stage") + 6);
+        say("stages: " + p.get_string("Animal") + " stage " + stage + " loads \"" +
+            LevelSelection::SceneOfStage(std::stoi(stage)) + "\"");
+    }
+}
+
 // ---- the hunt -------------------------------------------------------------------------------
 
 void Autoplay::hunt_frame() {
@@ -330,7 +409,9 @@ void Autoplay::begin_hunt() {
     cause_.clear();
 
     const std::string scene = world().active_scene_name();
-    const char* env = scene == "Jungle" ? "Forest" : scene.c_str();
+    const std::string env = options_.flow == AutoplayFlow::animals ? "\"" + scene + "\""
+                            : scene == "Jungle"                     ? std::string("Forest")
+                                                                    : scene;
     LevelManager* manager = LevelManager::instance.get();
     LevelHandler* stage = manager ? manager->ActiveStageHandler() : nullptr;
     LevelOrganizer* organizer = LevelOrganizer::instance.get();
@@ -489,7 +570,10 @@ void Autoplay::finish_hunt(bool won) {
     ++hunts_played_;
     if (won) ++hunts_won_;
     // On, as a person would: the next stage after a win, the same one again after a loss.
-    const std::string button = won ? "/Hunt/UI/CompletePanel/Next" : "/Hunt/UI/GameOverPanel/Restart";
+    // The animal flow goes back to the menu for its next route.
+    std::string button = won ? "/Hunt/UI/CompletePanel/Next" : "/Hunt/UI/GameOverPanel/Restart";
+    if (options_.flow == AutoplayFlow::animals)
+        button = won ? "/Hunt/UI/CompletePanel/Menu" : "/Hunt/UI/GameOverPanel/Menu";
     if (!click(button)) {
         fail("could not press " + button);
         return;

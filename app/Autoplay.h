@@ -7,6 +7,11 @@
 // panel, hunts the stage's targets with the shot kinds the objective still needs and,
 // after the result, presses Next after a win and Restart after a loss.
 //
+// In the animal flow it walks the animal picker, the gun shop and the stage grid to a
+// stage that loads each animal hunt scene in turn, and goes back to the menu after the
+// result. The grid's later stages open only by keys the game itself never writes, so the
+// bot sets them in the store before the menu starts, and says so.
+//
 // It prints a transcript: per hunt the environment, stage, objective and gun, each kill
 // with its zone and the counters after it, then the result with its cause and the cash.
 // Every decision depends only on the scene, the store and the seeded random generator,
@@ -35,7 +40,10 @@ class Session;
 class SurvivalAI;
 class World;
 
+enum class AutoplayFlow { environments, animals };
+
 struct AutoplayOptions {
+    AutoplayFlow flow = AutoplayFlow::environments;
     int hunts = 3;               // hunts to play; each ends with a won or lost result
     std::optional<int> env;      // "CurrentEnvIndex" to play (0 Mountain, 1 Forest, 2 Island); none: each in turn
     float frame_s = 1.0f / 60;   // fixed frame time
@@ -88,6 +96,8 @@ private:
     };
 
     void menu_frame();
+    void plan_animal_route();
+    void say_animal_press(const std::string& press);
     void hunt_frame();
     void shooting_frame();
     void begin_hunt();
@@ -134,6 +144,7 @@ private:
     bool planned_ = false;
     int env_ = 0;
     int shop_gun_ = -1;  // the gun the armory visit is about
+    int route_ = 0;      // next route of the animal flow
 
     // Hunt.
     std::vector<Target> targets_;

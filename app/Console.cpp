@@ -44,25 +44,28 @@ std::string format_pref(const PrefStore::Entry& e) {
 
 }  // namespace
 
-std::vector<std::string> split_words(std::string_view line) {
+std::vector<std::string> split_words(std::string_view line, std::string* error) {
     std::vector<std::string> out;
+    auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; };
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && blank(line[i])) ++i;
         if (i >= line.size()) break;
+        // As in a shell: a word runs to the next blank outside quotes. In quotes a backslash
+        // before a quote or a backslash keeps that character; any other is kept as written.
         std::string word;
-        if (line[i] == '"') {
-            ++i;
-            while (i < line.size() && line[i] != '"') {
-                if (line[i] == '\\' && i + 1 < line.size()) ++i;
-                word += line[i++];
+        bool quoted = false;
+        for (; i < line.size() && (quoted || !blank(line[i])); ++i) {
+            if (line[i] == '"') {
+                quoted = !quoted;
+            } else if (quoted && line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                word += line[++i];
+            } else {
+                word += line[i];
             }
-            ++i;  // closing quote
-            out.push_back("\"" + word + "\"");  // quotes kept: a quoted word is text
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
-            out.push_back(word);
         }
+        if (quoted && error) *error = "a quote is not closed";
+        out.push_back(std::move(word));
     }
     return out;
 }
@@ -73,6 +76,25 @@ Console::Console(World& world, PrefStore& prefs, std::ostream& out) : world_(wor
 
 void Console::add_command(std::string name, std::string usage, Handler handler) {
     commands_[std::move(name)] = {std::move(usage), std::move(handler)};
+}
+
+void Console::add_static(const std::string& type, StaticInfo info) {
+    std::string key = type + "::" + info.name;
+    statics_[std::move(key)] = std::move(info);
+}
+
+const StaticInfo* Console::find_static(std::string_view type, std::string_view name) const {
+    std::string key;
+    key.append(type).append("::").append(name);
+    auto it = statics_.find(key);
+    return it == statics_.end() ? nullptr : &it->second;
+}
+
+bool Console::has_statics_of(std::string_view type) const {
+    std::string prefix;
+    prefix.append(type).append("::");
+    auto it = statics_.lower_bound(prefix);
+    return it != statics_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
 }
 
 void Console::print(const std::string& line) { out_ << line << '\n' << std::flush; }
@@ -143,7 +165,6 @@ Component* Console::component_with_op(std::string_view target, std::string_view 
 
 bool Console::parse_value(std::string_view text, ValueKind kind, ValueKind element, Value& out) {
     auto fail = [&] { return error(std::string("expected ") + kind_name(kind) + ", got " + std::string(text)); };
-    bool quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
     switch (kind) {
         case ValueKind::none:
             out = Value();
@@ -155,13 +176,7 @@ bool Console::parse_value(std::string_view text, ValueKind kind, ValueKind eleme
             return true;
         case ValueKind::integer: {
             int v;
-            if (!parse_int(text, v)) {
-                if (quoted) {  // an enum name
-                    out = std::string(text.substr(1, text.size() - 2));
-                    return true;
-                }
-                return fail();
-            }
+            if (!parse_int(text, v)) return fail();
             out = v;
             return true;
         }
@@ -172,7 +187,7 @@ bool Console::parse_value(std::string_view text, ValueKind kind, ValueKind eleme
             return true;
         }
         case ValueKind::text:
-            out = std::string(quoted ? text.substr(1, text.size() - 2) : text);
+            out = std::string(text);
             return true;
         case ValueKind::vec2:
         case ValueKind::vec3:
@@ -220,7 +235,9 @@ bool Console::run_line(std::string_view raw) {
     std::string_view rest = space == std::string_view::npos ? std::string_view{} : trim(line.substr(space + 1));
     auto it = commands_.find(name);
     if (it == commands_.end()) return error("unknown command " + std::string(name));
-    Args args = split_words(rest);
+    std::string why;
+    Args args = split_words(rest, &why);
+    if (!why.empty()) return error(why + ": " + std::string(line));
     return it->second.handler(*this, args, rest);
 }
 
@@ -233,7 +250,7 @@ int Console::run(std::istream& in, bool strict) {
 }
 
 void Console::add_builtin_commands() {
-    add_command("step", "step N", [](Console& c, const Args& a, std::string_view) {
+    add_command("step", "step [N]", [](Console& c, const Args& a, std::string_view) {
         long n = 1;
         if (a.size() > 1 || (a.size() == 1 && (!parse_long(a[0], n) || n < 0)))
             return c.error("usage: step N (frames, 0 or more)");
@@ -275,7 +292,9 @@ void Console::add_builtin_commands() {
         stat = nullptr;
         if (size_t colons = target.find("::"); colons != std::string::npos && target.find('#') == std::string::npos) {
             std::string type_name = target.substr(0, colons), name = target.substr(colons + 2);
+            if ((stat = c.find_static(type_name, name))) return true;
             const TypeInfo* type = TypeRegistry::global().find(type_name);
+            if (!type && c.has_statics_of(type_name)) return c.error(type_name + " has no static " + name);
             if (!type) return c.error("unknown type " + type_name);
             stat = type->find_static(name);
             if (!stat) return c.error(type_name + " has no static " + name);
@@ -308,7 +327,10 @@ void Console::add_builtin_commands() {
                     const StaticInfo* stat;
                     if (!field_target(c, a[0], comp, field, stat)) return false;
                     Value v;
-                    if (!c.parse_value(a[1], stat ? stat->kind : field->kind, field ? field->element_kind : ValueKind::none, v))
+                    int number;
+                    if (field && !field->enum_names.empty() && !parse_int(a[1], number))
+                        v = a[1];  // a name of the enum; the field checks it
+                    else if (!c.parse_value(a[1], stat ? stat->kind : field->kind, field ? field->element_kind : ValueKind::none, v))
                         return false;
                     std::string err = stat ? stat->set(v) : field->set(*comp, v);
                     if (!err.empty()) return c.error(a[0] + ": " + err);
@@ -325,23 +347,19 @@ void Console::add_builtin_commands() {
         c.print(a[0] + " active = " + (o->active_in_hierarchy() ? "true" : "false"));
         return true;
     });
-    add_command("pref", "pref get|has|set-int|set-float|set-string|delete-all ...",
+    static const char* const pref_usage =
+        "pref get KEY | pref has KEY | pref set-int KEY N | pref set-float KEY X | pref set-string KEY S | pref delete-all";
+    add_command("pref", pref_usage,
                 [](Console& c, const Args& a, std::string_view) {
-                    auto usage = [&] {
-                        return c.error("usage: pref get KEY | pref has KEY | pref set-int KEY N | pref set-float KEY X | "
-                                       "pref set-string KEY S | pref delete-all");
-                    };
+                    auto usage = [&] { return c.error(std::string("usage: ") + pref_usage); };
                     if (a.empty()) return usage();
                     const std::string& verb = a[0];
-                    auto unquote = [](const std::string& s) {
-                        return s.size() >= 2 && s.front() == '"' && s.back() == '"' ? s.substr(1, s.size() - 2) : s;
-                    };
                     if (verb == "delete-all" && a.size() == 1) {
                         c.prefs().delete_all();
                         return true;
                     }
                     if (a.size() < 2) return usage();
-                    std::string key = unquote(a[1]);
+                    const std::string& key = a[1];
                     if (verb == "get" && a.size() == 2) {
                         std::string shown = "none";
                         for (const auto& e : c.prefs().entries())
@@ -363,7 +381,7 @@ void Console::add_builtin_commands() {
                         if (!parse_float(a[2], v)) return c.error("expected a number, got " + a[2]);
                         c.prefs().set_float(key, v);
                     } else if (verb == "set-string") {
-                        c.prefs().set_string(key, unquote(a[2]));
+                        c.prefs().set_string(key, a[2]);
                     } else {
                         return usage();
                     }
@@ -387,7 +405,15 @@ void Console::add_builtin_commands() {
         c.quit_ = true;
         return true;
     });
-    add_command("help", "help", [](Console& c, const Args&, std::string_view) {
+    // Lists what every area registered, so new commands show up by themselves.
+    add_command("help", "help [COMMAND]", [](Console& c, const Args& a, std::string_view) {
+        if (a.size() > 1) return c.error("usage: help [COMMAND]");
+        if (a.size() == 1) {
+            auto it = c.commands_.find(a[0]);
+            if (it == c.commands_.end()) return c.error("unknown command " + a[0]);
+            c.print(it->second.usage);
+            return true;
+        }
         for (auto& [name, cmd] : c.commands_) c.print(cmd.usage);
         return true;
     });

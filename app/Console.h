@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 
 namespace fh {
@@ -24,6 +25,8 @@ public:
 
     Console(World& world, PrefStore& prefs, std::ostream& out);
 
+    // usage is the command with its arguments, as `help` lists it: "touch X Y begin|move|end [ID]",
+    // forms apart by " | " ("get PATH#Type.field | get Type::field").
     void add_command(std::string name, std::string usage, Handler handler);
 
     // Runs one line; false when it was refused (the error is printed).
@@ -54,6 +57,12 @@ public:
     // Before every frame the console steps (input playback, scripted services).
     void add_frame_hook(std::function<void()> hook) { frame_hooks_.push_back(std::move(hook)); }
 
+    // A value that lives on one of the run's systems, read and set as "Type::name" like a
+    // script's static ("AudioSystem::master_volume"); it is looked up before the scripts'.
+    void add_static(const std::string& type, StaticInfo info);
+    const StaticInfo* find_static(std::string_view type, std::string_view name) const;
+    bool has_statics_of(std::string_view type) const;
+
 private:
     struct Command {
         std::string usage;
@@ -66,13 +75,16 @@ private:
     std::ostream& out_;
     std::map<std::string, Command, std::less<>> commands_;
     std::vector<std::function<void()>> frame_hooks_;
+    std::map<std::string, StaticInfo, std::less<>> statics_;  // by "Type::name"
     std::function<void(long)> stepper_;
     float dt_ = 1.0f / 60;
     bool quit_ = false;
     int line_number_ = 0;
 };
 
-// Splits a line into words; "double quoted" words keep their spaces.
-std::vector<std::string> split_words(std::string_view line);
+// Splits a line into words at blanks; a "double quoted" part keeps its blanks, and \" in
+// it is a quote. The quotes themselves are not part of the word. A quote left open sets
+// error when one is given.
+std::vector<std::string> split_words(std::string_view line, std::string* error = nullptr);
 
 }  // namespace fh

@@ -6,6 +6,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Session.h"
+#include "app/commands/TimeCommands.h"
 #ifdef FH_HAVE_WINDOW
 #include "app/desktop/Window.h"
 #include "app/desktop/WindowCommand.h"
@@ -18,11 +19,14 @@ void add_play_command(CLI::App& root, int& exit_code) {
         bool headless = false;
         bool autoplay = false;
         std::string env;
+        std::string flow = "environments";
         int hunts = 3;
         std::uint64_t seed = 1;
         std::string prefs;
+        std::string content;
         float dt = 1.0f / 60;
         bool no_shop = false;
+        std::string time_server;
 #ifdef FH_HAVE_WINDOW
         WindowOptions window;
 #endif
@@ -33,11 +37,16 @@ void add_play_command(CLI::App& root, int& exit_code) {
     play->add_flag("--autoplay", opt->autoplay, "Let the bot play and print a transcript of each hunt");
     play->add_option("--env", opt->env, "Environment to hunt in (default: each in turn)")
         ->check(CLI::IsMember({"Mountain", "Forest", "Island"}));
+    play->add_option("--flow", opt->flow, "The menu road the bot takes: environments (default) or animals")
+        ->check(CLI::IsMember({"environments", "animals"}));
     play->add_option("--hunts", opt->hunts, "Hunts to play")->check(CLI::Range(1, 10000));
     play->add_option("--seed", opt->seed, "Seed of the random generator");
     play->add_option("--prefs", opt->prefs, "Preference store file");
+    play->add_option("--content", opt->content, "Content folder");
     play->add_option("--dt", opt->dt, "Frame time in seconds")->check(CLI::Range(0.001f, 0.1f));
     play->add_flag("--no-shop", opt->no_shop, "Keep the guns as they are between hunts");
+    play->add_option("--time-server", opt->time_server, "Internet time server, HOST[:PORT] (window default: pool.ntp.org)")
+        ->check(time_server_problem);
 #ifdef FH_HAVE_WINDOW
     add_window_options(*play, opt->window);
 #endif
@@ -66,7 +75,9 @@ void add_play_command(CLI::App& root, int& exit_code) {
             // The game in a window, from its menu, with the user's store.
             SessionOptions so;
             so.prefs_path = opt->prefs;
+            so.content_dir = opt->content;
             so.seed = opt->seed;
+            so.time_server = opt->time_server.empty() ? std::string(TimeServer::default_host) : opt->time_server;
             Session session(so);
             if (!session.world().load_scene_now("Menu")) {
                 exit_code = 1;
@@ -87,10 +98,13 @@ void add_play_command(CLI::App& root, int& exit_code) {
         }
         SessionOptions so;
         so.prefs_path = opt->prefs;
+        so.content_dir = opt->content;
         so.seed = opt->seed;
+        so.time_server = opt->time_server;  // the bot's runs repeat: no internet time unless asked
         Session session(so);
         AutoplayOptions ao;
         ao.hunts = opt->hunts;
+        ao.flow = opt->flow == "animals" ? AutoplayFlow::animals : AutoplayFlow::environments;
         if (!opt->env.empty()) ao.env = Autoplay::env_by_name(opt->env);
         ao.frame_s = opt->dt;
         ao.shop = !opt->no_shop;

@@ -78,15 +78,12 @@ void add_prefs_command(CLI::App& root, int& exit_code) {
 
     const auto args = std::make_shared<PrefsArgs>();
     args->path = fh::PrefStore::default_path();
-    const std::string default_path = args->path;
+    // An option of prefs itself, so it goes before or after the subcommand.
+    prefs->add_option("--prefs", args->path, "The preferences file")
+        ->type_name("PATH")
+        ->default_str(args->path);
 
-    auto command = [prefs, args, default_path](const char* name, const char* about) {
-        auto* sub = prefs->add_subcommand(name, about);
-        sub->add_option("--prefs", args->path, "The preferences file")
-            ->type_name("PATH")
-            ->default_str(default_path);
-        return sub;
-    };
+    auto command = [prefs](const char* name, const char* about) { return prefs->add_subcommand(name, about); };
     auto key_arg = [args](CLI::App* sub) { sub->add_option("key", args->key, "The key")->required(); };
     auto value_arg = [args](CLI::App* sub, const char* about) {
         sub->add_option("value", args->value, about)->required();

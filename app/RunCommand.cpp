@@ -7,6 +7,7 @@
 #include "app/Console.h"
 #include "app/Session.h"
 #include "app/commands/SessionCommands.h"
+#include "app/commands/TimeCommands.h"
 #include "engine/core/Log.h"
 
 namespace fh {
@@ -22,6 +23,7 @@ void add_run_command(CLI::App& root, int& exit_code) {
         std::string commands;
         std::string content;
         bool strict = false;
+        std::string time_server;
         int width = 1280, height = 720;
     };
     auto opt = std::make_shared<Options>();
@@ -37,6 +39,8 @@ void add_run_command(CLI::App& root, int& exit_code) {
     run->add_option("--width", opt->width, "Screen width in pixels")->check(CLI::Range(1, 16384));
     run->add_option("--height", opt->height, "Screen height in pixels")->check(CLI::Range(1, 16384));
     run->add_flag("--strict", opt->strict, "Exit with code 2 at the first refused command");
+    run->add_option("--time-server", opt->time_server, "Internet time server, HOST[:PORT] (default: none)")
+        ->check(time_server_problem);
 
     run->callback([opt, &exit_code] {
         set_log_to_stdout(true);  // the log and the console's answers in one stream, in order
@@ -44,6 +48,7 @@ void add_run_command(CLI::App& root, int& exit_code) {
         so.content_dir = opt->content;
         so.prefs_path = opt->prefs;
         so.seed = opt->seed;
+        so.time_server = opt->time_server;
         Session session(so);
         session.set_screen_size(opt->width, opt->height);
         Console console(session.world(), session.prefs(), std::cout);

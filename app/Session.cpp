@@ -1,16 +1,41 @@
 #include "app/Session.h"
 
 #include "app/AllTypes.h"
+#include "app/ContentFolder.h"
 
-#ifndef FH_CONTENT_DIR
-#define FH_CONTENT_DIR "content"
-#endif
+#include <filesystem>
+
+#include "engine/core/Log.h"
 
 namespace fh {
 
-std::string default_content_dir() { return FH_CONTENT_DIR; }
+namespace {
+
+std::string content_folder(const std::string& given) {
+    const ContentLookup found = find_content_folder(content_places(given));
+    if (found.folder.empty()) throw ContentFolderMissing(found.error);
+    return found.folder.string();
+}
+
+}  // namespace
+
+std::string default_content_dir() { return content_folder(""); }
+
+namespace {
+
+// A bank that does not load leaves every clip that would need it a load error.
+std::unique_ptr<SoundBank> load_sounds(const std::string& content_dir) {
+    auto bank = std::make_unique<SoundBank>();
+    std::vector<std::string> errors;
+    bank->load(std::filesystem::path(content_dir) / "sounds" / "bank.json", errors);
+    for (const std::string& e : errors) log_line(e);
+    return bank;
+}
+
+}  // namespace
 
 Session::Session(const SessionOptions& o) {
+    const std::string content_dir = content_folder(o.content_dir);  // first: no store is opened for nothing
     register_all_types();
     prefs_ = std::make_unique<PrefStore>(o.memory_prefs ? std::string()
                                          : o.prefs_path.empty() ? PrefStore::default_path()
@@ -18,8 +43,9 @@ Session::Session(const SessionOptions& o) {
     world_ = std::make_unique<World>();
     world_->set_prefs(prefs_.get());
     world_->random().seed(o.seed);
-    const std::string content_dir = o.content_dir.empty() ? default_content_dir() : o.content_dir;
+    sounds_ = load_sounds(content_dir);
     content_ = std::make_unique<ContentLibrary>(content_dir);
+    content_->set_name_check("sound clip", [bank = sounds_.get()](std::string_view clip) { return bank->check_clip(clip); });
     content_->attach(*world_);
     flusher_ = std::make_unique<StoreFlusher>(*prefs_);
     world_->add_system(flusher_.get());
@@ -49,6 +75,35 @@ Session::Session(const SessionOptions& o) {
     world_->add_system(text_files_.get());
     address_opener_ = std::make_unique<LoggingAddressOpener>();
     world_->add_system(address_opener_.get());
+    share_ = std::make_unique<ClipboardShare>();
+    world_->add_system(share_.get());
+    fake_time_ = std::make_unique<FakeTimeService>();
+    world_->add_system(fake_time_.get());
+    if (!o.time_server.empty()) {
+        std::string error;
+        if (auto server = TimeServer::parse(o.time_server, error)) {
+            use_time_server(*server).wait();
+        } else {
+            log_line("time server \"" + o.time_server + "\": " + error + "; no internet time");
+        }
+    }
+}
+
+FakeTimeService& Session::use_fake_time() {
+    if (sntp_) {
+        world_->remove_system(sntp_.get());
+        sntp_.reset();
+        world_->add_system(fake_time_.get());
+    }
+    return *fake_time_;
+}
+
+SntpClient& Session::use_time_server(const TimeServer& server) {
+    world_->remove_system(sntp_ ? static_cast<System*>(sntp_.get()) : fake_time_.get());
+    sntp_ = std::make_unique<SntpClient>(server);
+    world_->add_system(sntp_.get());
+    sntp_->fetch();
+    return *sntp_;
 }
 
 void Session::set_screen_size(int width, int height) {
@@ -58,6 +113,8 @@ void Session::set_screen_size(int width, int height) {
 }
 
 Session::~Session() {
+    world_->remove_system(&time());
+    world_->remove_system(share_.get());
     world_->remove_system(address_opener_.get());
     world_->remove_system(text_files_.get());
     world_->remove_system(ad_services_.get());

@@ -8,6 +8,8 @@ packages=(
   libsqlite3-dev libbullet-dev librecast-dev nlohmann-json3-dev libcli11-dev
   libsdl2-dev libgl-dev libimgui-dev libstb-dev fonts-dejavu-core
   xvfb libgl1-mesa-dri
+  dpkg-dev file
+  faketime  # a test runs the game with the device clock set forward
 )
 
 missing=()

@@ -17,6 +17,7 @@
 #include "shooter/VitalText.h"
 #include "shooter/Weapon.h"
 #include "shooter/WeaponPivot.h"
+#include "shooter/WeaponMotion.h"
 #include "shooter/WeaponSet.h"
 
 namespace fh {
@@ -28,6 +29,7 @@ void register_shooter_types() {
     r.add<MouseLook>();
     r.add<LookPad>();
     r.add<CameraRig>();
+    r.add<WeaponMotion>();
     r.add<Sights>();
     r.add<WeaponPivot>();
     r.add<Weapon>();

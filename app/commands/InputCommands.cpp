@@ -8,14 +8,10 @@ namespace fh {
 
 namespace {
 
-std::string unquote(const std::string& s) {
-    return s.size() >= 2 && s.front() == '"' && s.back() == '"' ? s.substr(1, s.size() - 2) : s;
-}
-
 // Words before the last one, as one name: "left shift" and "Mouse X" need no quotes.
 std::string name_of(const Console::Args& a) {
     std::string name;
-    for (size_t i = 0; i + 1 < a.size(); ++i) name += (i ? " " : "") + unquote(a[i]);
+    for (size_t i = 0; i + 1 < a.size(); ++i) name += (i ? " " : "") + a[i];
     return name;
 }
 

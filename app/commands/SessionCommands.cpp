@@ -3,9 +3,11 @@
 #include "app/Console.h"
 #include "app/Session.h"
 #include "app/commands/AdsCommands.h"
+#include "app/commands/AudioCommands.h"
 #include "app/commands/InputCommands.h"
 #include "app/commands/PhysicsCommands.h"
 #include "app/commands/ShooterCommands.h"
+#include "app/commands/TimeCommands.h"
 #include "app/commands/UiCommands.h"
 
 namespace fh {
@@ -16,6 +18,8 @@ void add_session_commands(Console& console, Session& session) {
     add_physics_commands(console, session.physics());
     add_shooter_commands(console);
     add_ads_commands(console, session);
+    add_audio_commands(console);
+    add_time_commands(console, session);
 }
 
 }  // namespace fh

@@ -4,68 +4,28 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <array>
+#include <algorithm>
 #include <cmath>
-#include <set>
+#include <cstdint>
+#include <numbers>
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/media/AmbientLight.h"
-#include "engine/media/Camera.h"
-#include "engine/media/Light.h"
-#include "engine/physics/TerrainCollider.h"
+#include "engine/media/FrameBuilder.h"
 
 namespace fh {
 
 namespace {
 
-// Column-major, as GL reads it.
-struct Mat4 {
-    std::array<float, 16> m{};
-    float& at(int row, int col) { return m[static_cast<std::size_t>(col * 4 + row)]; }
-    float at(int row, int col) const { return m[static_cast<std::size_t>(col * 4 + row)]; }
-    static Mat4 identity() {
-        Mat4 r;
-        for (int i = 0; i < 4; ++i) r.at(i, i) = 1;
-        return r;
-    }
-    Mat4 operator*(const Mat4& o) const {
-        Mat4 r;
-        for (int i = 0; i < 4; ++i)
-            for (int j = 0; j < 4; ++j) {
-                float s = 0;
-                for (int k = 0; k < 4; ++k) s += at(i, k) * o.at(k, j);
-                r.at(i, j) = s;
-            }
-        return r;
-    }
-};
-
-Mat4 rotation_matrix(Quat q) {
-    const Vec3 cols[3] = {q * Vec3{1, 0, 0}, q * Vec3{0, 1, 0}, q * Vec3{0, 0, 1}};
-    Mat4 r = Mat4::identity();
-    for (int c = 0; c < 3; ++c) {
-        r.at(0, c) = cols[c].x;
-        r.at(1, c) = cols[c].y;
-        r.at(2, c) = cols[c].z;
-    }
-    return r;
-}
-
-Mat4 model_matrix(Vec3 position, Quat rotation, Vec3 scale) {
-    Mat4 r = rotation_matrix(rotation);
-    const float s[3] = {scale.x, scale.y, scale.z};
-    for (int c = 0; c < 3; ++c)
-        for (int row = 0; row < 3; ++row) r.at(row, c) *= s[c];
-    r.at(0, 3) = position.x;
-    r.at(1, 3) = position.y;
-    r.at(2, 3) = position.z;
-    return r;
-}
+constexpr float pi = std::numbers::pi_v<float>;
+constexpr int stride_floats = 10;          // position, normal, colour (rgba)
+constexpr float chunk_size = 64;           // m, static batch cells
+constexpr float small_radius = 1.6f;       // m, props this size go in the near-only batch
+constexpr float small_draw_distance = 140; // m
 
 // Our cameras look along +z; GL's eye space looks along -z, so z is flipped last.
 Mat4 view_matrix(Vec3 position, Quat rotation) {
-    Mat4 inv = rotation_matrix(rotation.inverse());
+    Mat4 inv = Mat4::trs({}, rotation.inverse(), {1, 1, 1});
     Mat4 t = Mat4::identity();
     t.at(0, 3) = -position.x;
     t.at(1, 3) = -position.y;
@@ -86,125 +46,271 @@ Mat4 perspective(float fov_deg, float aspect, float near_clip, float far_clip) {
     return p;
 }
 
-// Triangles as position + flat normal, normals turned away from the origin (the shapes
-// are convex around it) unless a fixed normal is given.
-struct TriangleList {
-    std::vector<float> data;
-    void add(Vec3 a, Vec3 b, Vec3 c, const Vec3* fixed_normal = nullptr) {
-        Vec3 n = cross(b - a, c - a).normalized();
-        if (n.length_squared() == 0) return;
-        if (fixed_normal) {
-            n = *fixed_normal;
-        } else if (dot(n, (a + b + c) / 3.0f) < 0) {
-            n = -n;
-        }
-        for (Vec3 p : {a, b, c}) data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+// The inverse transpose of the upper 3×3, for normals under non-uniform scale.
+void normal_matrix(const Mat4& m, float out[9]) {
+    const Vec3 a = m.column(0), b = m.column(1), c = m.column(2);
+    const float det = dot(a, cross(b, c));
+    const float s = std::abs(det) > 1e-12f ? 1.0f / det : 0.0f;
+    const Vec3 r0 = cross(b, c) * s, r1 = cross(c, a) * s, r2 = cross(a, b) * s;  // rows of the inverse, as columns
+    const Vec3 cols[3] = {r0, r1, r2};
+    for (int i = 0; i < 3; ++i) {
+        out[i * 3 + 0] = cols[i].x;
+        out[i * 3 + 1] = cols[i].y;
+        out[i * 3 + 2] = cols[i].z;
     }
-};
+}
 
-std::vector<float> cube_triangles() {
-    TriangleList t;
+Vec3 transform_dir(const float n[9], Vec3 v) {
+    return {n[0] * v.x + n[3] * v.y + n[6] * v.z, n[1] * v.x + n[4] * v.y + n[7] * v.z,
+            n[2] * v.x + n[5] * v.y + n[8] * v.z};
+}
+
+void push_vertex(std::vector<float>& out, Vec3 p, Vec3 n, Color c) {
+    out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
+}
+
+// A triangle whose winding faces its normal's way (clockwise seen from outside in our
+// left-handed space, which is what GL_CW fronts mean after the view's flip).
+void push_triangle(std::vector<float>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 na, Vec3 nb, Vec3 nc) {
+    const Vec3 face = cross(b - a, c - a);
+    if (dot(face, na + nb + nc) < 0) {
+        std::swap(b, c);
+        std::swap(nb, nc);
+    }
+    const Color white = Color::white();
+    push_vertex(out, a, na, white);
+    push_vertex(out, b, nb, white);
+    push_vertex(out, c, nc, white);
+}
+
+void push_flat(std::vector<float>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 n) { push_triangle(out, a, b, c, n, n, n); }
+
+std::vector<float> cube_vertices() {
+    std::vector<float> v;
     const float h = 0.5f;
     for (int axis = 0; axis < 3; ++axis)
         for (float side : {-h, h}) {
-            auto corner = [&](float u, float v) {
+            auto corner = [&](float u, float w) {
                 float c[3];
                 c[axis] = side;
                 c[(axis + 1) % 3] = u;
-                c[(axis + 2) % 3] = v;
+                c[(axis + 2) % 3] = w;
                 return Vec3{c[0], c[1], c[2]};
             };
-            t.add(corner(-h, -h), corner(h, -h), corner(h, h));
-            t.add(corner(-h, -h), corner(h, h), corner(-h, h));
+            float nn[3] = {0, 0, 0};
+            nn[axis] = side > 0 ? 1.0f : -1.0f;
+            const Vec3 n{nn[0], nn[1], nn[2]};
+            push_flat(v, corner(-h, -h), corner(h, -h), corner(h, h), n);
+            push_flat(v, corner(-h, -h), corner(h, h), corner(-h, h), n);
         }
-    return t.data;
+    return v;
 }
 
-// Turns a (radius, height) outline, bottom to top, about the y axis.
-std::vector<float> revolve(const std::vector<Vec2>& outline, int segments = 24) {
-    TriangleList t;
+// Turns an outline of (radius, height, normal radius, normal height) about y, smooth.
+struct OutlinePoint {
+    float r, y, nr, ny;
+};
+std::vector<float> revolve(const std::vector<OutlinePoint>& outline, int segments) {
+    std::vector<float> v;
     for (std::size_t i = 0; i + 1 < outline.size(); ++i)
         for (int s = 0; s < segments; ++s) {
-            const float a0 = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments);
-            const float a1 = 2 * std::numbers::pi_v<float> * static_cast<float>(s + 1) / static_cast<float>(segments);
-            auto p = [&](const Vec2& o, float a) { return Vec3{o.x * std::cos(a), o.y, o.x * std::sin(a)}; };
-            const Vec2 lo = outline[i], hi = outline[i + 1];
-            t.add(p(lo, a0), p(lo, a1), p(hi, a1));
-            t.add(p(lo, a0), p(hi, a1), p(hi, a0));
+            const float a0 = 2 * pi * static_cast<float>(s) / static_cast<float>(segments);
+            const float a1 = 2 * pi * static_cast<float>(s + 1) / static_cast<float>(segments);
+            auto p = [](const OutlinePoint& o, float a) { return Vec3{o.r * std::cos(a), o.y, o.r * std::sin(a)}; };
+            auto n = [](const OutlinePoint& o, float a) {
+                return Vec3{o.nr * std::cos(a), o.ny, o.nr * std::sin(a)}.normalized();
+            };
+            const OutlinePoint &lo = outline[i], &hi = outline[i + 1];
+            if (lo.r > 0 || hi.r > 0) {
+                push_triangle(v, p(lo, a0), p(lo, a1), p(hi, a1), n(lo, a0), n(lo, a1), n(hi, a1));
+                push_triangle(v, p(lo, a0), p(hi, a1), p(hi, a0), n(lo, a0), n(hi, a1), n(hi, a0));
+            }
         }
-    return t.data;
+    return v;
 }
 
-std::vector<Vec2> arc(float radius, float centre_y, float from_deg, float to_deg, int steps) {
-    std::vector<Vec2> out;
+std::vector<OutlinePoint> ellipse_arc(float rx, float ry, float centre_y, float from_deg, float to_deg, int steps) {
+    std::vector<OutlinePoint> out;
     for (int i = 0; i <= steps; ++i) {
         const float a = (from_deg + (to_deg - from_deg) * static_cast<float>(i) / static_cast<float>(steps)) * deg_to_rad;
-        out.push_back({radius * std::cos(a), centre_y + radius * std::sin(a)});
+        out.push_back({rx * std::cos(a), centre_y + ry * std::sin(a), std::cos(a) / rx, std::sin(a) / ry});
     }
     return out;
 }
 
-std::vector<float> primitive_triangles(PrimitiveMesh kind) {
+// Every primitive fits a 1 m cube centred on its object; a plane is 1 m square.
+std::vector<float> primitive_vertices(PrimitiveMesh kind) {
     switch (kind) {
     case PrimitiveMesh::cube:
-        return cube_triangles();
+        return cube_vertices();
     case PrimitiveMesh::sphere:
-        return revolve(arc(0.5f, 0, -90, 90, 12));
+        return revolve(ellipse_arc(0.5f, 0.5f, 0, -90, 90, 8), 14);
     case PrimitiveMesh::capsule: {
-        // 2 m tall, 1 m across: half spheres on a 1 m tube.
-        auto outline = arc(0.5f, -0.5f, -90, 0, 6);
-        auto top = arc(0.5f, 0.5f, 0, 90, 6);
+        // Half a metre of tube between two caps a quarter metre high.
+        auto outline = ellipse_arc(0.5f, 0.25f, -0.25f, -90, 0, 4);
+        auto top = ellipse_arc(0.5f, 0.25f, 0.25f, 0, 90, 4);
         outline.insert(outline.end(), top.begin(), top.end());
-        return revolve(outline);
+        return revolve(outline, 12);
     }
-    case PrimitiveMesh::cylinder:
-        return revolve({{0, -1}, {0.5f, -1}, {0.5f, 1}, {0, 1}});
+    case PrimitiveMesh::cylinder: {
+        std::vector<float> v = revolve({{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, 12);
+        const Vec3 up{0, 1, 0}, down{0, -1, 0};
+        for (int s = 0; s < 12; ++s) {
+            const float a0 = 2 * pi * static_cast<float>(s) / 12, a1 = 2 * pi * static_cast<float>(s + 1) / 12;
+            const Vec3 p0{0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)}, p1{0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)};
+            push_flat(v, {0, 0.5f, 0}, p0 + up * 0.5f, p1 + up * 0.5f, up);
+            push_flat(v, {0, -0.5f, 0}, p0 + down * 0.5f, p1 + down * 0.5f, down);
+        }
+        return v;
+    }
     case PrimitiveMesh::plane: {
-        TriangleList t;
+        std::vector<float> v;
         const Vec3 up{0, 1, 0};
-        t.add({-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, &up);
-        t.add({-5, 0, -5}, {5, 0, 5}, {-5, 0, 5}, &up);
-        return t.data;
+        push_flat(v, {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, up);
+        push_flat(v, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, up);
+        return v;
     }
     case PrimitiveMesh::quad: {
-        TriangleList t;
+        std::vector<float> v;
         const Vec3 back{0, 0, -1};  // faces a camera looking along +z
-        t.add({-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, &back);
-        t.add({-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, &back);
-        return t.data;
+        push_flat(v, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, back);
+        push_flat(v, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, back);
+        return v;
     }
     }
     return {};
 }
 
-const char* vertex_source = R"(#version 330 core
+// Shaders are written once for both GL 3.3 and GLES 3.0: only the version line differs.
+const char* const version_line = "#version 330 core\n";
+
+// Lighting and fog per vertex: cheap enough for a software rasteriser at full screen.
+const char* lit_vertex = R"(
+precision highp float;
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
+layout(location = 2) in vec4 colour;
 uniform mat4 mvp;
 uniform mat4 model;
-out vec3 world_normal;
+uniform mat3 normal_matrix;
+uniform vec4 tint;
+uniform float glow;
+uniform vec3 sun_dir;
+uniform vec3 sun_colour;
+uniform vec3 ambient;
+uniform vec3 eye;
+uniform vec3 fog_colour;
+uniform vec2 fog_range;
+out vec4 shade;
 void main() {
-    world_normal = transpose(inverse(mat3(model))) * normal;
+    vec4 world = model * vec4(position, 1.0);
+    vec3 n = normalize(normal_matrix * normal);
+    vec4 base = colour * tint;
+    float sun = max(dot(n, -sun_dir), 0.0);
+    vec3 lit = base.rgb * (ambient * (0.8 + 0.35 * n.y) + sun_colour * sun);
+    vec3 c = mix(lit, base.rgb, glow);
+    float fog = clamp((distance(world.xyz, eye) - fog_range.x) / (fog_range.y - fog_range.x), 0.0, 1.0);
+    shade = vec4(mix(c, fog_colour, fog * (1.0 - 0.6 * glow)), base.a);
     gl_Position = mvp * vec4(position, 1.0);
 }
 )";
 
-const char* fragment_source = R"(#version 330 core
-in vec3 world_normal;
-uniform vec3 colour;
-uniform vec3 light_dir;
-uniform vec3 light_colour;
-uniform vec3 ambient;
+const char* lit_fragment = R"(
+precision mediump float;
+in vec4 shade;
 out vec4 frag;
+void main() { frag = shade; }
+)";
+
+// A triangle over the whole screen at the far plane: only what nothing covers is shaded.
+const char* sky_vertex = R"(
+precision highp float;
+const vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
+uniform mat4 inverse_vp;
+out vec3 ray;
 void main() {
-    float lit = max(dot(normalize(world_normal), -light_dir), 0.0);
-    frag = vec4(colour * (ambient + light_colour * lit), 1.0);
+    vec2 p = corners[gl_VertexID];
+    vec4 far_point = inverse_vp * vec4(p, 1.0, 1.0);
+    vec4 near_point = inverse_vp * vec4(p, -1.0, 1.0);
+    ray = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-unsigned compile(GLenum kind, const char* source) {
+const char* sky_fragment = R"(
+precision mediump float;
+in vec3 ray;
+uniform vec3 top;
+uniform vec3 horizon;
+uniform vec3 disc;
+uniform vec3 to_disc;
+uniform float disc_cos;
+uniform float night;
+out vec4 frag;
+void main() {
+    vec3 d = normalize(ray);
+    float up = clamp(d.y, 0.0, 1.0);
+    vec3 c = mix(horizon, top, sqrt(up));
+    float a = dot(d, to_disc);
+    float edge = smoothstep(disc_cos - 0.00015, disc_cos + 0.00015, a);
+    float halo = pow(max(a, 0.0), 64.0) * (1.0 - 0.7 * night) * 0.35;
+    c = mix(c + disc * halo, disc, edge);
+    frag = vec4(c, 1.0);
+}
+)";
+
+// Screen pictures in pixels; the shape is drawn from its kind, no texture needed.
+const char* screen_vertex = R"(
+precision highp float;
+const vec2 corners[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0),
+                                vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 1.0));
+uniform vec4 rect;
+uniform vec2 screen;
+out vec2 uv;
+void main() {
+    uv = corners[gl_VertexID];
+    vec2 p = rect.xy + uv * rect.zw;
+    gl_Position = vec4(p / screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* screen_fragment = R"(
+precision mediump float;
+in vec2 uv;
+uniform vec4 colour;
+uniform int shape;
+uniform vec2 size;
+out vec4 frag;
+void main() {
+    vec2 p = (uv - 0.5) * size;            // pixels from the centre
+    float half_min = 0.5 * min(size.x, size.y);
+    float a = 1.0;
+    if (shape == 1) {                      // crosshair: four ticks round an open centre
+        vec2 q = abs(p);
+        float tick = max(step(q.x, 1.5) * step(half_min * 0.35, q.y), step(q.y, 1.5) * step(half_min * 0.35, q.x));
+        a = tick * step(max(q.x, q.y), half_min);
+    } else if (shape == 2) {               // hit marker: the diagonals, open in the middle
+        vec2 q = abs(p);
+        float r = length(q);
+        a = step(abs(q.x - q.y), 2.0) * step(half_min * 0.3, r) * step(r, half_min * 1.2);
+    } else if (shape == 3) {               // pain: red creeping in from the edges
+        float r = length((uv - 0.5) * 2.0);
+        a = smoothstep(0.55, 1.35, r);
+    } else if (shape == 4) {               // scope: dark round a clear circle, a thin ring and lines
+        float r = length(p) / half_min;
+        float ring = step(0.9, r) * step(r, 0.93);
+        float lines = (step(abs(p.x), 1.0) + step(abs(p.y), 1.0)) * step(r, 0.9) * step(0.04, r);
+        a = max(step(0.93, r), max(ring, min(lines, 1.0) * 0.9));
+    }
+    if (a <= 0.0) discard;
+    frag = vec4(colour.rgb, colour.a * a);
+}
+)";
+
+unsigned compile(GLenum kind, const char* body) {
     const GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[2] = {version_line, body};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -218,173 +324,445 @@ unsigned compile(GLenum kind, const char* source) {
     return s;
 }
 
-const Color ground_colour{0.36f, 0.45f, 0.25f, 1};
-const Color sky_colour{0.55f, 0.68f, 0.82f, 1};
-
-}  // namespace
-
-SceneRenderer::SceneRenderer() {
-    const unsigned vs = compile(GL_VERTEX_SHADER, vertex_source);
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, fragment_source);
+unsigned link(const char* vertex, const char* fragment, const char* name) {
+    const unsigned vs = compile(GL_VERTEX_SHADER, vertex);
+    const unsigned fs = compile(GL_FRAGMENT_SHADER, fragment);
+    unsigned program = 0;
     if (vs && fs) {
-        program_ = glCreateProgram();
-        glAttachShader(program_, vs);
-        glAttachShader(program_, fs);
-        glLinkProgram(program_);
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
         GLint ok = 0;
-        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
         if (!ok) {
-            log_line("window: the scene shader did not link");
-            glDeleteProgram(program_);
-            program_ = 0;
+            log_line(std::string("window: the ") + name + " shader did not link");
+            glDeleteProgram(program);
+            program = 0;
         }
     }
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
-    if (!program_) return;
-    u_mvp_ = glGetUniformLocation(program_, "mvp");
-    u_model_ = glGetUniformLocation(program_, "model");
-    u_colour_ = glGetUniformLocation(program_, "colour");
-    u_light_dir_ = glGetUniformLocation(program_, "light_dir");
-    u_light_colour_ = glGetUniformLocation(program_, "light_colour");
-    u_ambient_ = glGetUniformLocation(program_, "ambient");
+    return program;
+}
+
+enum LitUniform { u_mvp, u_model, u_normal, u_tint, u_glow, u_sun_dir, u_sun_colour, u_ambient, u_eye, u_fog_colour, u_fog_range };
+enum SkyUniform { u_inverse_vp, u_top, u_horizon, u_disc, u_to_disc, u_disc_cos, u_night };
+enum ScreenUniform { u_rect, u_screen, u_colour, u_shape, u_size };
+
+Mat4 inverse(const Mat4& m) {
+    // General 4×4 inverse by cofactors (once a frame, for the sky's rays).
+    const float* a = m.m.data();
+    float inv[16];
+    inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] + a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
+    inv[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] - a[8] * a[7] * a[14] - a[12] * a[6] * a[11] + a[12] * a[7] * a[10];
+    inv[8] = a[4] * a[9] * a[15] - a[4] * a[11] * a[13] - a[8] * a[5] * a[15] + a[8] * a[7] * a[13] + a[12] * a[5] * a[11] - a[12] * a[7] * a[9];
+    inv[12] = -a[4] * a[9] * a[14] + a[4] * a[10] * a[13] + a[8] * a[5] * a[14] - a[8] * a[6] * a[13] - a[12] * a[5] * a[10] + a[12] * a[6] * a[9];
+    inv[1] = -a[1] * a[10] * a[15] + a[1] * a[11] * a[14] + a[9] * a[2] * a[15] - a[9] * a[3] * a[14] - a[13] * a[2] * a[11] + a[13] * a[3] * a[10];
+    inv[5] = a[0] * a[10] * a[15] - a[0] * a[11] * a[14] - a[8] * a[2] * a[15] + a[8] * a[3] * a[14] + a[12] * a[2] * a[11] - a[12] * a[3] * a[10];
+    inv[9] = -a[0] * a[9] * a[15] + a[0] * a[11] * a[13] + a[8] * a[1] * a[15] - a[8] * a[3] * a[13] - a[12] * a[1] * a[11] + a[12] * a[3] * a[9];
+    inv[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] + a[8] * a[2] * a[13] + a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
+    inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] + a[5] * a[3] * a[14] + a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
+    inv[6] = -a[0] * a[6] * a[15] + a[0] * a[7] * a[14] + a[4] * a[2] * a[15] - a[4] * a[3] * a[14] - a[12] * a[2] * a[7] + a[12] * a[3] * a[6];
+    inv[10] = a[0] * a[5] * a[15] - a[0] * a[7] * a[13] - a[4] * a[1] * a[15] + a[4] * a[3] * a[13] + a[12] * a[1] * a[7] - a[12] * a[3] * a[5];
+    inv[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] - a[4] * a[2] * a[13] - a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
+    inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] - a[5] * a[3] * a[10] - a[9] * a[2] * a[7] + a[9] * a[3] * a[6];
+    inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] + a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
+    inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] - a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
+    Mat4 r;
+    if (std::abs(det) < 1e-20f) return Mat4::identity();
+    det = 1.0f / det;
+    for (int i = 0; i < 16; ++i) r.m[static_cast<std::size_t>(i)] = inv[i] * det;
+    return r;
+}
+
+Color mix(Color a, Color b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+// A little per-sample variation so a slope does not read as one flat colour.
+float grain(int c, int r) {
+    std::uint32_t h = static_cast<std::uint32_t>(c) * 73856093u ^ static_cast<std::uint32_t>(r) * 19349663u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return 0.93f + 0.14f * static_cast<float>(h & 1023u) / 1023.0f;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() {
+    build_programs();
+    if (!ready()) return;
     for (PrimitiveMesh k : {PrimitiveMesh::cube, PrimitiveMesh::sphere, PrimitiveMesh::capsule, PrimitiveMesh::cylinder,
                             PrimitiveMesh::plane, PrimitiveMesh::quad})
-        primitives_[k] = upload(primitive_triangles(k));
+        primitives_[static_cast<int>(k)] = upload(primitive_vertices(k), nullptr);
+    glGenVertexArrays(1, &screen_vao_);
+    frame_.items.reserve(2048);
+    frame_.screen.reserve(32);
+    frame_.grounds.reserve(4);
+    order_.reserve(2048);
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [k, m] : primitives_) release(m);
-    for (auto& [t, g] : grounds_) release(g.mesh);
-    if (program_) glDeleteProgram(program_);
+    for (Mesh& m : primitives_) release(m);
+    release(batch_);
+    for (Ground& g : grounds_) release(g.mesh);
+    if (screen_vao_) glDeleteVertexArrays(1, &screen_vao_);
+    for (Program* p : {&lit_, &sky_, &screen_})
+        if (p->id) glDeleteProgram(p->id);
 }
 
-SceneRenderer::Mesh SceneRenderer::upload(const std::vector<float>& data) {
+void SceneRenderer::build_programs() {
+    lit_.id = link(lit_vertex, lit_fragment, "scene");
+    sky_.id = link(sky_vertex, sky_fragment, "sky");
+    screen_.id = link(screen_vertex, screen_fragment, "screen");
+    const char* lit_names[] = {"mvp", "model", "normal_matrix", "tint", "glow", "sun_dir",
+                               "sun_colour", "ambient", "eye", "fog_colour", "fog_range"};
+    for (int i = 0; lit_.id && i < 11; ++i) lit_.u[i] = glGetUniformLocation(lit_.id, lit_names[i]);
+    const char* sky_names[] = {"inverse_vp", "top", "horizon", "disc", "to_disc", "disc_cos", "night"};
+    for (int i = 0; sky_.id && i < 7; ++i) sky_.u[i] = glGetUniformLocation(sky_.id, sky_names[i]);
+    const char* screen_names[] = {"rect", "screen", "colour", "shape", "size"};
+    for (int i = 0; screen_.id && i < 5; ++i) screen_.u[i] = glGetUniformLocation(screen_.id, screen_names[i]);
+}
+
+SceneRenderer::Mesh SceneRenderer::upload(const std::vector<float>& data, const std::vector<unsigned>* indices) {
     Mesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    const GLsizei stride = stride_floats * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    m.count = static_cast<int>(data.size() / stride_floats);
+    if (indices) {
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices->size() * sizeof(unsigned)),
+                     indices->data(), GL_STATIC_DRAW);
+        m.count = static_cast<int>(indices->size());
+    }
     glBindVertexArray(0);
-    m.vertex_count = static_cast<int>(data.size() / 6);
     return m;
 }
 
 void SceneRenderer::release(Mesh& m) {
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
     m = {};
 }
 
-const SceneRenderer::GroundMesh& SceneRenderer::ground_for(const TerrainCollider& t) {
-    const Vec3 position = t.transform().position();
-    auto it = grounds_.find(&t);
-    if (it != grounds_.end() && it->second.position == position) return it->second;
-    if (it != grounds_.end()) release(it->second.mesh);
-    std::vector<Vec3> vertices;
-    std::vector<int> indices;
-    t.world_triangles(vertices, indices);
-    TriangleList list;
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        auto vertex = [&](std::size_t k) {
-            const int index = indices[i + k];
-            return index >= 0 && static_cast<std::size_t>(index) < vertices.size() ? vertices[static_cast<std::size_t>(index)]
-                                                                                   : Vec3{};
-        };
-        const Vec3 a = vertex(0), b = vertex(1), c = vertex(2);
-        Vec3 n = cross(b - a, c - a).normalized();
-        if (n.y < 0) n = -n;  // ground faces up
-        list.add(a, b, c, &n);
+// Static items baked into world space, grouped by cell so far cells can be skipped.
+void SceneRenderer::rebuild_batch(const FrameDescription& f) {
+    batched_.clear();
+    for (const FrameItem& i : f.items)
+        if (i.fixed) batched_.push_back(i);
+    release(batch_);
+    chunks_.clear();
+    scratch_.clear();
+    std::vector<const FrameItem*> sorted;
+    sorted.reserve(batched_.size());
+    for (const FrameItem& i : batched_) sorted.push_back(&i);
+    auto cell = [](const FrameItem* i) {
+        const int cx = static_cast<int>(std::floor(i->centre.x / chunk_size));
+        const int cz = static_cast<int>(std::floor(i->centre.z / chunk_size));
+        const bool small = i->radius < small_radius;
+        return std::tuple{small, cx, cz};
+    };
+    std::stable_sort(sorted.begin(), sorted.end(), [&](auto* a, auto* b) { return cell(a) < cell(b); });
+    std::vector<float> shape;
+    for (std::size_t k = 0; k < sorted.size();) {
+        const auto key = cell(sorted[k]);
+        Chunk chunk;
+        chunk.first = static_cast<int>(scratch_.size() / stride_floats);
+        chunk.small = std::get<0>(key);
+        Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+        for (; k < sorted.size() && cell(sorted[k]) == key; ++k) {
+            const FrameItem& item = *sorted[k];
+            shape = primitive_vertices(item.mesh);
+            float n[9];
+            normal_matrix(item.world, n);
+            for (std::size_t v = 0; v + stride_floats <= shape.size(); v += stride_floats) {
+                const Vec3 p = item.world.transform_point({shape[v], shape[v + 1], shape[v + 2]});
+                const Vec3 nn = transform_dir(n, {shape[v + 3], shape[v + 4], shape[v + 5]}).normalized();
+                push_vertex(scratch_, p, nn, item.colour);
+            }
+            lo = {std::min(lo.x, item.centre.x - item.radius), std::min(lo.y, item.centre.y - item.radius),
+                  std::min(lo.z, item.centre.z - item.radius)};
+            hi = {std::max(hi.x, item.centre.x + item.radius), std::max(hi.y, item.centre.y + item.radius),
+                  std::max(hi.z, item.centre.z + item.radius)};
+        }
+        chunk.count = static_cast<int>(scratch_.size() / stride_floats) - chunk.first;
+        chunk.centre = (lo + hi) * 0.5f;
+        chunk.radius = (hi - lo).length() * 0.5f;
+        chunks_.push_back(chunk);
     }
-    GroundMesh& g = grounds_[&t];
-    g.mesh = upload(list.data);
-    g.position = position;
-    return g;
+    if (!scratch_.empty()) batch_ = upload(scratch_, nullptr);
+}
+
+const SceneRenderer::Ground& SceneRenderer::ground_for(const FrameGround& g) {
+    for (Ground& known : grounds_)
+        if (known.object == g.object) {
+            if (known.heights == g.heights && known.columns == g.columns && known.rows == g.rows &&
+                known.origin == g.origin && known.infrared == g.infrared)
+                return known;
+            release(known.mesh);
+            known.object = nullptr;
+        }
+    grounds_.erase(std::remove_if(grounds_.begin(), grounds_.end(), [](const Ground& k) { return !k.object; }),
+                   grounds_.end());
+
+    const std::vector<float>& h = *g.heights;
+    const int cols = g.columns, rows = g.rows;
+    auto height = [&](int c, int r) {
+        c = std::clamp(c, 0, cols - 1);
+        r = std::clamp(r, 0, rows - 1);
+        return h[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)];
+    };
+    auto colour_at = [&](float y, Vec3 n, int c, int r) {
+        Color col = mix(g.low, g.high, (y - g.high_from) / 1.5f + 0.5f);
+        col = mix(col, g.steep, (1 - n.y - g.steep_from) / 0.12f + 0.5f);
+        col = mix(col, g.top, (y - g.top_from) / 1.5f + 0.5f);
+        const float k = grain(c, r);
+        col = {col.r * k, col.g * k, col.b * k, 1};
+        return g.infrared ? infrared_colour(col, g.infrared_tint) : col;
+    };
+    scratch_.clear();
+    scratch_indices_.clear();
+    // The grid, then (with a skirt) one more ring dropped and pushed out past the edge.
+    const int ring = g.skirt_depth > 0 ? 1 : 0;
+    const int vc = cols + 2 * ring, vr = rows + 2 * ring;
+    for (int r = -ring; r < rows + ring; ++r)
+        for (int c = -ring; c < cols + ring; ++c) {
+            const bool edge = c < 0 || r < 0 || c >= cols || r >= rows;
+            const int cc = std::clamp(c, 0, cols - 1), rr = std::clamp(r, 0, rows - 1);
+            const float y = edge ? height(cc, rr) - g.skirt_depth : height(cc, rr);
+            float x = static_cast<float>(cc) * g.cell_size, z = static_cast<float>(rr) * g.cell_size;
+            if (edge) {
+                const float out = g.skirt_depth * 3;
+                x += static_cast<float>(c - cc) * out;
+                z += static_cast<float>(r - rr) * out;
+            }
+            const float dx = height(cc + 1, rr) - height(cc - 1, rr), dz = height(cc, rr + 1) - height(cc, rr - 1);
+            const Vec3 n = edge ? Vec3{static_cast<float>(c - cc), 3, static_cast<float>(r - rr)}.normalized()
+                                : Vec3{-dx, 2 * g.cell_size, -dz}.normalized();
+            Color col = colour_at(y, n, cc, rr);
+            if (edge) col = mix(col, colour_at(-100, {0, 1, 0}, cc, rr), 0.7f);  // the shore is low ground
+            push_vertex(scratch_, g.origin + Vec3{x, y, z}, n, col);
+        }
+    for (int r = 0; r + 1 < vr; ++r)
+        for (int c = 0; c + 1 < vc; ++c) {
+            const unsigned a = static_cast<unsigned>(r * vc + c), b = a + 1, d = a + static_cast<unsigned>(vc), e = d + 1;
+            // Seen from above, clockwise in our left-handed space (as the primitives).
+            scratch_indices_.insert(scratch_indices_.end(), {a, d, b, b, d, e});
+        }
+    Ground made;
+    made.object = g.object;
+    made.heights = g.heights;
+    made.columns = cols;
+    made.rows = rows;
+    made.origin = g.origin;
+    made.infrared = g.infrared;
+    made.mesh = upload(scratch_, &scratch_indices_);
+    grounds_.push_back(made);
+    return grounds_.back();
+}
+
+bool SceneRenderer::visible(Vec3 c, float radius) const {
+    if (distance(c, eye_) - radius > fog_end_) return false;
+    for (const auto& p : planes_)
+        if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius) return false;
+    return true;
 }
 
 void SceneRenderer::draw(World& world, int width, int height) {
-    drawn_meshes_ = 0;
+    describe_frame(world, width, height, frame_);
+    draw(frame_, width, height);
+}
+
+void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
+    draw_calls_ = 0;
+    drawn_items_ = 0;
     glViewport(0, 0, width, height);
-    Camera* camera = Camera::main(world);
-    had_camera_ = camera != nullptr;
-    const Color clear = camera ? sky_colour : Color{0.12f, 0.12f, 0.14f, 1};
+    const Color clear = f.has_camera ? f.fog.colour : Color{0.12f, 0.12f, 0.14f, 1};
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera || !program_ || width <= 0 || height <= 0) return;
+    if (!ready() || width <= 0 || height <= 0) return;
 
-    const Transform& eye = camera->transform();
-    const float near_clip = std::max(camera->near_clip, 0.01f);
-    const float far_clip = std::max(camera->far_clip, near_clip * 2);
-    const Mat4 view_projection =
-        perspective(camera->field_of_view, static_cast<float>(width) / static_cast<float>(height), near_clip, far_clip) *
-        view_matrix(eye.position(), eye.rotation());
+    if (f.has_camera) {
+        const FrameCamera& cam = f.camera;
+        glViewport(cam.viewport_x, cam.viewport_y, cam.viewport_width, cam.viewport_height);
+        eye_ = cam.position;
+        fog_end_ = f.fog.end;
+        view_projection_ = perspective(cam.field_of_view, cam.aspect(), cam.near_clip, cam.far_clip) *
+                           view_matrix(cam.position, cam.rotation);
+        // Frustum planes from the rows of the view-projection (points inside give ≥ 0).
+        const Mat4& m = view_projection_;
+        for (int i = 0; i < 6; ++i) {
+            const int row = i / 2;
+            const float sign = (i % 2) ? -1.0f : 1.0f;
+            float len = 0;
+            for (int k = 0; k < 4; ++k) {
+                planes_[i][k] = m.at(3, k) + sign * m.at(row, k);
+                if (k < 3) len += planes_[i][k] * planes_[i][k];
+            }
+            len = std::sqrt(len);
+            for (float& v : planes_[i]) v /= len > 0 ? len : 1;
+        }
 
-    Vec3 light_dir = Vec3{0.3f, -1.0f, 0.5f}.normalized();
-    Vec3 light_colour{0.8f, 0.8f, 0.8f};
-    std::vector<MeshRenderer*> meshes;
-    std::vector<TerrainCollider*> terrains;
-    bool found_light = false;
-    for (const auto& o : world.objects()) {
-        if (o->is_destroyed() || !o->active_in_hierarchy()) continue;
-        for (const auto& c : o->components()) {
-            if (!c->enabled()) continue;
-            if (auto* m = dynamic_cast<MeshRenderer*>(c.get())) meshes.push_back(m);
-            else if (auto* t = dynamic_cast<TerrainCollider*>(c.get())) terrains.push_back(t);
-            else if (auto* l = dynamic_cast<Light*>(c.get()); l && !found_light && l->kind == LightKind::directional) {
-                found_light = true;
-                light_dir = l->transform().forward().normalized();
-                light_colour = Vec3{l->colour.r, l->colour.g, l->colour.b} * l->intensity;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        glUseProgram(lit_.id);
+        const int* u = lit_.u;
+        glUniform3f(u[u_sun_dir], f.sun_direction.x, f.sun_direction.y, f.sun_direction.z);
+        glUniform3f(u[u_sun_colour], f.sun_colour.r, f.sun_colour.g, f.sun_colour.b);
+        const float ir = f.infrared ? 0.35f : 1.0f;  // infrared: little light reaches the dark world
+        glUniform3f(u[u_ambient], f.ambient.r * ir, f.ambient.g * ir, f.ambient.b * ir);
+        glUniform3f(u[u_eye], eye_.x, eye_.y, eye_.z);
+        glUniform3f(u[u_fog_colour], f.fog.colour.r, f.fog.colour.g, f.fog.colour.b);
+        glUniform2f(u[u_fog_range], f.fog.start, f.fog.end);
+        const Mat4 identity = Mat4::identity();
+        const float identity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+        // Moving things, nearest first so the depth test spares the ground behind them.
+        order_.clear();
+        bool batch_stale = false;
+        std::size_t fixed_seen = 0;
+        for (const FrameItem& i : f.items) {
+            if (i.fixed) {
+                batch_stale = batch_stale || fixed_seen >= batched_.size() || !(batched_[fixed_seen] == i);
+                ++fixed_seen;
+                continue;
+            }
+            if (!visible(i.centre, i.radius)) continue;
+            order_.push_back(&i);
+        }
+        if (batch_stale || fixed_seen != batched_.size()) rebuild_batch(f);
+        // Opaque first, nearest first; then the see-through ones, farthest first.
+        auto by_distance = [&](const FrameItem* a, const FrameItem* b) {
+            return distance(a->centre, eye_) < distance(b->centre, eye_);
+        };
+        auto solid_end = std::partition(order_.begin(), order_.end(), [](const FrameItem* i) { return i->colour.a >= 0.99f; });
+        std::sort(order_.begin(), solid_end, by_distance);
+        std::sort(solid_end, order_.end(), [&](const FrameItem* a, const FrameItem* b) { return by_distance(b, a); });
+        const std::size_t blended_from = static_cast<std::size_t>(solid_end - order_.begin());
+        for (std::size_t k = 0; k < order_.size(); ++k) {
+            const FrameItem& i = *order_[k];
+            if (k == blended_from) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            const Mesh& mesh = primitives_[static_cast<int>(i.mesh)];
+            const Mat4 mvp = view_projection_ * i.world;
+            float n[9];
+            normal_matrix(i.world, n);
+            glUniformMatrix4fv(u[u_mvp], 1, GL_FALSE, mvp.m.data());
+            glUniformMatrix4fv(u[u_model], 1, GL_FALSE, i.world.m.data());
+            glUniformMatrix3fv(u[u_normal], 1, GL_FALSE, n);
+            glUniform4f(u[u_tint], i.colour.r, i.colour.g, i.colour.b, i.colour.a);
+            glUniform1f(u[u_glow], i.glow ? 1.0f : 0.0f);
+            // Planes and quads show both sides.
+            const bool two_sided = i.mesh == PrimitiveMesh::plane || i.mesh == PrimitiveMesh::quad;
+            if (two_sided) glDisable(GL_CULL_FACE);
+            glBindVertexArray(mesh.vao);
+            glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+            if (two_sided) glEnable(GL_CULL_FACE);
+            ++draw_calls_;
+            ++drawn_items_;
+        }
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+
+        // Static scenery and the grounds carry their colours in the vertices.
+        glUniformMatrix4fv(u[u_mvp], 1, GL_FALSE, view_projection_.m.data());
+        glUniformMatrix4fv(u[u_model], 1, GL_FALSE, identity.m.data());
+        glUniformMatrix3fv(u[u_normal], 1, GL_FALSE, identity3);
+        glUniform4f(u[u_tint], 1, 1, 1, 1);
+        glUniform1f(u[u_glow], 0);
+        if (batch_.vao) {
+            glBindVertexArray(batch_.vao);
+            for (const Chunk& c : chunks_) {
+                if (c.small && distance(c.centre, eye_) - c.radius > small_draw_distance) continue;
+                if (!visible(c.centre, c.radius)) continue;
+                glDrawArrays(GL_TRIANGLES, c.first, c.count);
+                ++draw_calls_;
             }
         }
-    }
-    Color ambient{0.2f, 0.2f, 0.2f, 1};
-    if (const AmbientLight* a = AmbientLight::of(world)) ambient = a->colour;
-
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);  // planes and quads show both sides
-    glDisable(GL_BLEND);
-    glUseProgram(program_);
-    glUniform3f(u_light_dir_, light_dir.x, light_dir.y, light_dir.z);
-    glUniform3f(u_light_colour_, light_colour.x, light_colour.y, light_colour.z);
-    glUniform3f(u_ambient_, ambient.r, ambient.g, ambient.b);
-
-    auto draw_mesh = [&](const Mesh& mesh, const Mat4& model, Color colour) {
-        const Mat4 mvp = view_projection * model;
-        glUniformMatrix4fv(u_mvp_, 1, GL_FALSE, mvp.m.data());
-        glUniformMatrix4fv(u_model_, 1, GL_FALSE, model.m.data());
-        glUniform3f(u_colour_, colour.r, colour.g, colour.b);
-        glBindVertexArray(mesh.vao);
-        glDrawArrays(GL_TRIANGLES, 0, mesh.vertex_count);
-        ++drawn_meshes_;
-    };
-
-    for (MeshRenderer* m : meshes) {
-        const Color colour = m->drawn_colour();
-        if (colour.a <= 0.01f) continue;  // faded out
-        const Transform& t = m->transform();
-        draw_mesh(primitives_[m->mesh], model_matrix(t.position(), t.rotation(), t.lossy_scale()), colour);
-    }
-
-    // Ground meshes of terrains that are gone are let go of.
-    const std::set<const TerrainCollider*> live(terrains.begin(), terrains.end());
-    for (auto it = grounds_.begin(); it != grounds_.end();) {
-        if (live.count(it->first)) {
-            ++it;
-        } else {
-            release(it->second.mesh);
-            it = grounds_.erase(it);
+        for (const FrameGround& g : f.grounds) {
+            if (!g.heights) continue;
+            const Ground& ground = ground_for(g);
+            glBindVertexArray(ground.mesh.vao);
+            glDrawElements(GL_TRIANGLES, ground.mesh.count, GL_UNSIGNED_INT, nullptr);
+            ++draw_calls_;
         }
-    }
-    for (TerrainCollider* t : terrains) draw_mesh(ground_for(*t).mesh, Mat4::identity(), ground_colour);
+        glBindVertexArray(0);
+        // Grounds no longer in the scene are let go of.
+        for (Ground& known : grounds_) {
+            bool shown = false;
+            for (const FrameGround& g : f.grounds) shown = shown || g.object == known.object;
+            if (!shown) {
+                release(known.mesh);
+                known.object = nullptr;
+            }
+        }
+        grounds_.erase(std::remove_if(grounds_.begin(), grounds_.end(), [](const Ground& k) { return !k.object; }),
+                       grounds_.end());
 
+        // The sky last, behind everything, only where nothing was drawn.
+        glDisable(GL_CULL_FACE);
+        glUseProgram(sky_.id);
+        const Mat4 inv = inverse(view_projection_);
+        glUniformMatrix4fv(sky_.u[u_inverse_vp], 1, GL_FALSE, inv.m.data());
+        glUniform3f(sky_.u[u_top], f.sky.top.r, f.sky.top.g, f.sky.top.b);
+        glUniform3f(sky_.u[u_horizon], f.sky.horizon.r, f.sky.horizon.g, f.sky.horizon.b);
+        glUniform3f(sky_.u[u_disc], f.sky.disc.r, f.sky.disc.g, f.sky.disc.b);
+        const Vec3 to_disc = -f.sun_direction;
+        glUniform3f(sky_.u[u_to_disc], to_disc.x, to_disc.y, to_disc.z);
+        glUniform1f(sky_.u[u_disc_cos], std::cos(f.sky.disc_degrees * 0.5f * deg_to_rad));
+        glUniform1f(sky_.u[u_night], f.sky.night ? 1.0f : 0.0f);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(screen_vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++draw_calls_;
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+    }
+
+    // Screen pictures over the view, in their order.
+    if (!f.screen.empty()) {
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(screen_.id);
+        glUniform2f(screen_.u[u_screen], static_cast<float>(width), static_cast<float>(height));
+        glBindVertexArray(screen_vao_);
+        for (const FrameScreenPicture& p : f.screen) {
+            glUniform4f(screen_.u[u_rect], p.x, p.y, p.width, p.height);
+            glUniform2f(screen_.u[u_size], p.width, p.height);
+            glUniform4f(screen_.u[u_colour], p.colour.r, p.colour.g, p.colour.b, p.colour.a);
+            glUniform1i(screen_.u[u_shape], static_cast<int>(p.shape));
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            ++draw_calls_;
+        }
+        glDisable(GL_BLEND);
+    }
     glBindVertexArray(0);
     glUseProgram(0);
-    glDisable(GL_DEPTH_TEST);
 }
 
 }  // namespace fh

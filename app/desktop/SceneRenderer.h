@@ -1,18 +1,19 @@
 #pragma once
-// Draws the scene as the main camera sees it: every enabled mesh renderer as a
-// flat-shaded primitive, terrain colliders as ground, under one directional light and
-// the scene's ambient colour. Reads the scene only. Needs a current GL 3.3 context.
+// Draws a frame description and nothing else: the sky with its sun or moon, the grounds
+// lit and coloured by height and slope, static scenery from baked batches, every other
+// item one draw each, fog over all of it, then the screen pictures. Keeps to what
+// OpenGL ES 3.0 also has. Needs a current GL 3.3 context.
+//
+// Nothing is allocated while drawing once the batches and grounds are built; they are
+// rebuilt only when the static items or a ground change.
 
-#include <map>
-#include <memory>
 #include <vector>
 
-#include "engine/core/World.h"
-#include "engine/media/MeshRenderer.h"
+#include "engine/media/FrameDescription.h"
 
 namespace fh {
 
-class TerrainCollider;
+class World;
 
 class SceneRenderer {
 public:
@@ -22,32 +23,64 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // False when the shaders did not build (logged).
-    bool ready() const { return program_ != 0; }
+    bool ready() const { return lit_.id != 0 && sky_.id != 0 && screen_.id != 0; }
+    // Describes the world's frame (kept between frames) and draws it.
     void draw(World& world, int width, int height);
+    void draw(const FrameDescription& frame, int width, int height);
 
-    // Counts from the last draw, for the overlay.
-    int drawn_meshes() const { return drawn_meshes_; }
-    bool had_camera() const { return had_camera_; }
+    const FrameDescription& frame() const { return frame_; }
+    // Counts from the last draw, for the overlay and the benchmark.
+    int draw_calls() const { return draw_calls_; }
+    int drawn_items() const { return drawn_items_; }
+    bool had_camera() const { return frame_.has_camera; }
 
 private:
+    struct Program {
+        unsigned id = 0;
+        int u[16] = {};
+    };
     struct Mesh {
-        unsigned vao = 0, vbo = 0;
-        int vertex_count = 0;
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int count = 0;  // vertices, or indices when ibo is set
     };
-    struct GroundMesh {
+    struct Chunk {
+        Vec3 centre;
+        float radius = 0;
+        int first = 0, count = 0;  // vertices in the batch buffer
+        bool small = false;        // only small props: drawn only near
+    };
+    struct Ground {
+        const SceneObject* object = nullptr;
+        const std::vector<float>* heights = nullptr;
+        int columns = 0, rows = 0;
+        Vec3 origin;
+        bool infrared = false;
         Mesh mesh;
-        Vec3 position;  // where its object stood when the mesh was made
     };
-    Mesh upload(const std::vector<float>& position_normal);
-    void release(Mesh& m);
-    const GroundMesh& ground_for(const TerrainCollider& t);
 
-    unsigned program_ = 0;
-    int u_mvp_ = -1, u_model_ = -1, u_colour_ = -1, u_light_dir_ = -1, u_light_colour_ = -1, u_ambient_ = -1;
-    std::map<PrimitiveMesh, Mesh> primitives_;
-    std::map<const TerrainCollider*, GroundMesh> grounds_;
-    int drawn_meshes_ = 0;
-    bool had_camera_ = false;
+    void build_programs();
+    Mesh upload(const std::vector<float>& vertices, const std::vector<unsigned>* indices);
+    void release(Mesh& m);
+    void rebuild_batch(const FrameDescription& f);
+    const Ground& ground_for(const FrameGround& g);
+    bool visible(Vec3 centre, float radius) const;
+
+    Program lit_, sky_, screen_;
+    Mesh primitives_[6];
+    Mesh batch_;
+    unsigned screen_vao_ = 0;
+    std::vector<Chunk> chunks_;
+    std::vector<FrameItem> batched_;  // the static items the batch was built from
+    std::vector<Ground> grounds_;
+    std::vector<float> scratch_;
+    std::vector<unsigned> scratch_indices_;
+    std::vector<const FrameItem*> order_;
+    Mat4 view_projection_;
+    Vec3 eye_;
+    float planes_[6][4] = {};
+    float fog_end_ = 600;
+    FrameDescription frame_;
+    int draw_calls_ = 0, drawn_items_ = 0;
 };
 
 }  // namespace fh

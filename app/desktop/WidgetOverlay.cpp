@@ -17,7 +17,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenRect.h"
 #include "engine/ui/ScreenText.h"
-#include "engine/ui/ScreenTexture.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -246,18 +245,9 @@ void WidgetOverlay::draw_world_texts(ImDrawList& dl, World& world) {
 }
 
 void WidgetOverlay::draw_screen_elements(ImDrawList& dl, World& world) {
+    // The screen pictures (crosshair, hit marker, pain, fade) come with the scene's frame;
+    // the screen texts are drawn here.
     const float w = width_, h = height_;
-    for (const auto& o : world.objects()) {
-        if (o->is_destroyed() || !o->active_in_hierarchy()) continue;
-        if (auto* tex = o->get_component<ScreenTexture>(); tex && tex->enabled()) {
-            // Viewport places are from the bottom-left; an inset of no size covers the screen.
-            const Vec2 vp = tex->viewport_position();
-            const PixelRect r = tex->pixel_inset();
-            const PixelRect at = r.width <= 0 || r.height <= 0 ? PixelRect{0, 0, w, h}
-                                                                 : PixelRect{vp.x * w + r.x, vp.y * h + r.y, r.width, r.height};
-            draw_sprite(dl, tex->texture, box_of(at, h), tex->color);
-        }
-    }
     // Texts last to first: a text's shadow is its child, made after it, and lies beneath.
     const auto& all = world.objects();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {

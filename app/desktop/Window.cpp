@@ -16,6 +16,8 @@
 #include <string>
 
 #include "app/Session.h"
+#include "app/desktop/AudioDevice.h"
+#include "app/desktop/Clipboard.h"
 #include "app/desktop/ImageFile.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/SdlInput.h"
@@ -139,6 +141,7 @@ int run_window(Session& session, const WindowOptions& options) {
     if (options.phone) opened.width = static_cast<int>(std::lround(static_cast<double>(options.height) * 19.5 / 9.0));
     Platform platform;
     if (!platform.open(opened)) return 1;
+    SystemClipboard clipboard(session.share());
 
     SceneRenderer renderer;
     if (!renderer.ready()) return 1;
@@ -164,6 +167,7 @@ int run_window(Session& session, const WindowOptions& options) {
     } restore{session, previous_source};
 
     World& world = session.world();
+    AudioDevice audio(world, session.sounds(), options.mute);
     const int shot_frame = options.screenshot.empty() ? -1
                            : options.screenshot_frame > 0 ? options.screenshot_frame
                                                           : std::max(options.frames, 1);
@@ -227,6 +231,7 @@ int run_window(Session& session, const WindowOptions& options) {
         last_tick = now;
         overlay.apply();  // presses from the frame before
         world.step(dt);
+        audio.frame();
         if (world.quit_requested()) break;
 
         // 4. Drawing: the scene, then the widgets over it.

@@ -21,6 +21,7 @@ struct WindowOptions {
     bool strict = false;          // the first refused console line ends the run with 2
     bool phone = false;           // a 19.5:9 landscape window as high as height
     std::string title = "Fernhollow";
+    bool mute = false;            // open no sound device
 };
 
 // Whether there is a display to open a window on (DISPLAY or WAYLAND_DISPLAY, or a video

@@ -20,6 +20,7 @@ void add_window_options(CLI::App& cmd, WindowOptions& o) {
     cmd.add_option("--commands", o.commands,
                    "Console commands: a file, or - for standard input; one line a frame unless step says otherwise");
     cmd.add_flag("--strict", o.strict, "Exit with code 2 at the first refused command");
+    cmd.add_flag("--mute", o.mute, "Play no sound");
 }
 
 void add_window_command(CLI::App& root, int& exit_code) {

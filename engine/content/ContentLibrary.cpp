@@ -1,9 +1,11 @@
 #include "engine/content/ContentLibrary.h"
 
-#include <fstream>
+#include <cfloat>
+#include <cstdint>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <set>
 
+#include "engine/content/ContentFile.h"
 #include "engine/core/Log.h"
 
 namespace fh {
@@ -42,6 +44,13 @@ struct ContentPlan {
 
 namespace {
 
+// Object levels a file may nest (children and placed templates); deeper trees are a
+// mistake or an attack, and each level costs the loader stack.
+constexpr int k_max_nesting = 256;
+// JSON levels: two a nested object (the object and its children list) and a few for
+// the scene, a component and its values.
+constexpr int k_max_json_depth = 2 * k_max_nesting + 8;
+
 std::string line_of(std::string_view text, size_t byte) {
     size_t line = 1, col = 1;
     for (size_t i = 0; i < byte && i < text.size(); ++i) {
@@ -55,27 +64,130 @@ std::string line_of(std::string_view text, size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
-bool read_file(const std::filesystem::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 std::string plan_path(const ContentPlan& plan, int index) {
+    std::vector<int> chain;
+    for (int i = index; i >= 0; i = plan.objects[i].parent) chain.push_back(i);
     std::string p;
-    for (int i = index; i >= 0; i = plan.objects[i].parent) p = "/" + plan.objects[i].name + p;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) p += "/" + plan.objects[*it].name;
     return p;
 }
 
-bool number3(const json& j, Vec3& out) {
+// A JSON number as a float; a number beyond a float's range is refused, not made inf.
+bool to_float(const json& j, float& out, std::string& err) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= FLT_MAX)) {
+        err = j.dump() + " is beyond a float's range";
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
+// A JSON integer within [lo, hi]; unsigned and signed storage alike, nothing wraps.
+bool to_integer(const json& j, long long lo, long long hi, long long& out) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(hi)) return false;
+        out = static_cast<long long>(u);
+        return out >= lo;
+    }
+    if (!j.is_number_integer()) return false;
+    out = j.get<std::int64_t>();
+    return out >= lo && out <= hi;
+}
+
+// false with err empty: not three numbers; with err set: a number out of range.
+bool number3(const json& j, Vec3& out, std::string& err) {
     if (!j.is_array() || j.size() != 3) return false;
     for (auto& e : j)
         if (!e.is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-    return true;
+    return to_float(j[0], out.x, err) && to_float(j[1], out.y, err) && to_float(j[2], out.z, err);
+}
+
+// Keys written twice and nesting beyond k_max_json_depth, which the JSON library lets
+// through (the last key would silently win; deep trees cost stack everywhere after).
+class JsonChecks {
+public:
+    struct Refusal {
+        std::string what;
+    };
+
+    bool operator()(int depth, json::parse_event_t event, json& parsed) {
+        if (depth > k_max_json_depth)
+            throw Refusal{"nested deeper than " + std::to_string(k_max_nesting) + " levels"};
+        switch (event) {
+            case json::parse_event_t::object_start:
+                frames_.push_back({true, {}, {}, {}});
+                break;
+            case json::parse_event_t::array_start:
+                frames_.push_back({false, {}, {}, {}});
+                break;
+            case json::parse_event_t::object_end:
+            case json::parse_event_t::array_end:
+                if (!frames_.empty()) frames_.pop_back();
+                break;
+            case json::parse_event_t::key: {
+                if (frames_.empty() || !parsed.is_string()) break;
+                Frame& f = frames_.back();
+                f.last_key = parsed.get<std::string>();
+                if (!f.keys.insert(f.last_key).second)
+                    throw Refusal{where() + ": \"" + f.last_key + "\" is written twice in one object"};
+                break;
+            }
+            case json::parse_event_t::value:
+                if (!frames_.empty() && frames_.back().object && frames_.back().last_key == "name" && parsed.is_string())
+                    frames_.back().name = parsed.get<std::string>();
+                break;
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        bool object;
+        std::set<std::string> keys;
+        std::string last_key;
+        std::string name;  // the object's "name", once read
+    };
+    // The names of the objects around the parser, as an object path.
+    std::string where() const {
+        std::string p;
+        for (const Frame& f : frames_)
+            if (!f.name.empty()) p += "/" + f.name;
+        return p.empty() ? "/" : p;
+    }
+    std::vector<Frame> frames_;
+};
+
+// Strips a UTF-8 byte order mark, which editors on some systems put first.
+std::string_view without_bom(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return text;
+}
+
+// Parses a content file; every error of the JSON library becomes one load error.
+bool parse_content(std::string_view text, const std::string& source, json& out, std::vector<std::string>& errors) {
+    text = without_bom(text);
+    try {
+        out = json::parse(text, JsonChecks());
+        return true;
+    } catch (const JsonChecks::Refusal& r) {
+        errors.push_back(source + ": " + r.what);
+    } catch (const json::parse_error& e) {
+        errors.push_back(source + ": " + line_of(text, e.byte > 0 ? e.byte - 1 : 0) + ": malformed JSON: " + e.what());
+    } catch (const json::exception& e) {
+        // A number the library cannot hold ("number overflow parsing '1e400'"): find it.
+        std::string what = e.what();
+        std::string where;
+        if (size_t q = what.find('\''); q != std::string::npos)
+            if (size_t end = what.find('\'', q + 1); end != std::string::npos)
+                if (size_t at = text.find(what.substr(q + 1, end - q - 1)); at != std::string_view::npos)
+                    where = line_of(text, at) + ": ";
+        errors.push_back(source + ": " + where + what);
+    }
+    return false;
 }
 
 // A path with an optional "#Type" suffix.
@@ -137,9 +249,9 @@ bool to_value(const json& j, ValueKind kind, Value& out, std::string& err) {
             return true;
         case ValueKind::integer:
             if (j.is_number_integer()) {
-                auto v = j.get<long long>();
-                if (v < INT32_MIN || v > INT32_MAX) {
-                    err = "integer out of range";
+                long long v = 0;
+                if (!to_integer(j, INT32_MIN, INT32_MAX, v)) {
+                    err = "integer out of range: " + j.dump();
                     return false;
                 }
                 out = static_cast<int>(v);
@@ -150,10 +262,15 @@ bool to_value(const json& j, ValueKind kind, Value& out, std::string& err) {
                 return true;
             }
             break;
-        case ValueKind::real:
-            if (!j.is_number()) break;
-            out = j.get<float>();
+        case ValueKind::real: {
+            float f = 0;
+            if (!to_float(j, f, err)) {
+                if (!err.empty()) return false;
+                break;
+            }
+            out = f;
             return true;
+        }
         case ValueKind::text:
             if (!j.is_string()) break;
             out = j.get<std::string>();
@@ -165,7 +282,10 @@ bool to_value(const json& j, ValueKind kind, Value& out, std::string& err) {
         }
         case ValueKind::vec3: {
             Vec3 v;
-            if (!number3(j, v)) break;
+            if (!number3(j, v, err)) {
+                if (!err.empty()) return false;
+                break;
+            }
             out = v;
             return true;
         }
@@ -174,7 +294,10 @@ bool to_value(const json& j, ValueKind kind, Value& out, std::string& err) {
             bool ok = true;
             for (auto& e : j) ok = ok && e.is_number();
             if (!ok) break;
-            out = Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+            float c[4] = {0, 0, 0, 1};
+            for (size_t i = 0; i < j.size(); ++i)
+                if (!to_float(j[i], c[i], err)) return false;
+            out = Color{c[0], c[1], c[2], c[3]};
             return true;
         }
         case ValueKind::object:
@@ -217,9 +340,14 @@ public:
                std::function<std::shared_ptr<const ContentPlan>(const std::string&, std::vector<std::string>&)> templates)
         : lib_(lib), plan_(plan), errors_(errors), templates_(std::move(templates)) {}
 
-    int read_object(const json& j, int parent, int file_root, const std::string& where) {
+    // where: the parent's path ("" for a root); depth: the object's level, 1 for a root.
+    int read_object(const json& j, int parent, int file_root, const std::string& where, int depth = 1) {
         if (!j.is_object()) {
             error(where, "an object must be a JSON object");
+            return -1;
+        }
+        if (depth > k_max_nesting) {
+            error(where, "children: nested deeper than " + std::to_string(k_max_nesting) + " levels");
             return -1;
         }
         if (j.contains("template")) return read_placement(j, parent, file_root, where);
@@ -233,8 +361,8 @@ public:
             plan_.roots.push_back(index);
         std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
         plan_.objects[index].name = name;
-        std::string path = plan_path(plan_, index);
-        if (name.empty()) error(where + path, "name: every object needs a non-empty name");
+        const std::string path = where + "/" + name;
+        if (name.empty()) error(path, "name: every object needs a non-empty name");
         if (name.find('/') != std::string::npos || name.find('#') != std::string::npos)
             error(path, "name: '/' and '#' are not allowed in names");
         for (auto& [key, value] : j.items()) {
@@ -253,7 +381,7 @@ public:
             if (!kids.is_array())
                 error(path, "children: expected a list");
             else
-                for (const auto& k : kids) read_object(k, index, plan_.objects[index].file_root, path);
+                for (const auto& k : kids) read_object(k, index, plan_.objects[index].file_root, path, depth + 1);
         }
         return index;
     }
@@ -272,8 +400,8 @@ private:
             else
                 error(path, "tag: expected a string");
         } else if (key == "layer") {
-            if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() <= 31)
-                o.layer = value.get<int>();
+            if (long long layer = 0; to_integer(value, 0, 31, layer))
+                o.layer = static_cast<int>(layer);
             else
                 error(path, "layer: expected an integer 0-31, got " + value.dump());
         } else if (key == "active") {
@@ -283,11 +411,19 @@ private:
                 error(path, "active: expected true or false");
         } else if (key == "position" || key == "rotation" || key == "scale") {
             Vec3 v;
-            if (!number3(value, v)) {
-                error(path, key + ": expected [x, y, z], got " + value.dump());
-            } else {
-                (key == "position" ? o.position : key == "rotation" ? o.rotation : o.scale) = v;
+            std::string err;
+            if (!number3(value, v, err)) {
+                error(path, key + ": " + (err.empty() ? "expected [x, y, z], got " + value.dump() : err));
+                return true;
             }
+            if (key != "rotation")
+                for (int k = 0; k < 3; ++k)
+                    if (std::fabs(value[k].get<double>()) > world_extent) {
+                        error(path, key + ": " + value[k].dump() + " lies beyond the world's extent (" +
+                                        std::to_string(static_cast<int>(world_extent)) + " m from the origin)");
+                        return true;
+                    }
+            (key == "position" ? o.position : key == "rotation" ? o.rotation : o.scale) = v;
         } else {
             return false;
         }
@@ -452,6 +588,25 @@ private:
     std::function<std::shared_ptr<const ContentPlan>(const std::string&, std::vector<std::string>&)> templates_;
 };
 
+// Placed templates add their own levels, and two objects of one name under one parent
+// make every path through them ambiguous. Objects come after their parents in the plan.
+void check_tree(const ContentPlan& plan, std::vector<std::string>& errors) {
+    std::vector<int> depth(plan.objects.size(), 1);
+    std::set<std::pair<int, std::string_view>> names;
+    for (size_t i = 0; i < plan.objects.size(); ++i) {
+        const PlanObject& o = plan.objects[i];
+        if (o.parent >= 0) depth[i] = depth[o.parent] + 1;
+        if (depth[i] > k_max_nesting) {
+            errors.push_back(plan.source + ": " + plan_path(plan, o.parent) + ": children: nested deeper than " +
+                             std::to_string(k_max_nesting) + " levels");
+            return;
+        }
+        if (!names.insert({o.parent, o.name}).second)
+            errors.push_back(plan.source + ": " + plan_path(plan, static_cast<int>(i)) +
+                             ": name: another object here is named \"" + o.name + "\"");
+    }
+}
+
 // Checks every field value against its type; references against the plan.
 void check_plan(const ContentPlan& plan, bool check_absolute, const World* world,
                 const std::function<bool(const std::string&)>& template_exists, std::vector<std::string>& errors) {
@@ -519,6 +674,34 @@ void check_plan(const ContentPlan& plan, bool check_absolute, const World* world
                 }
                 err = f.set(*scratch, v);
                 if (!err.empty()) errors.push_back(where + err);
+            }
+        }
+    }
+}
+
+// Texts that name an entry of a catalogue (a sound clip) must name one that exists.
+void check_catalogue_names(const ContentPlan& plan,
+                           const std::map<std::string, ContentLibrary::NameCheck, std::less<>>& checks,
+                           std::vector<std::string>& errors) {
+    if (checks.empty()) return;
+    for (size_t i = 0; i < plan.objects.size(); ++i) {
+        for (const PlanComponent& pc : plan.objects[i].components) {
+            for (const PlanField& pf : pc.fields) {
+                if (!pf.field->catalogue) continue;
+                auto check = checks.find(std::string_view(pf.field->catalogue));
+                if (check == checks.end()) continue;
+                std::vector<const json*> texts;
+                if (pf.value.is_array())
+                    for (const json& e : pf.value) texts.push_back(&e);
+                else
+                    texts.push_back(&pf.value);
+                for (const json* t : texts) {
+                    if (!t->is_string()) continue;  // the field's own check says so
+                    std::string err = check->second(t->get<std::string>());
+                    if (!err.empty())
+                        errors.push_back(plan.source + ": " + plan_path(plan, static_cast<int>(i)) + ": " + pc.type->name +
+                                         "." + pf.field->name + ": " + err);
+                }
             }
         }
     }
@@ -637,10 +820,15 @@ void ContentLibrary::attach(World& world) {
 std::vector<std::string> ContentLibrary::scene_list(std::vector<std::string>& errors) const {
     std::filesystem::path p = root_ / "scenes" / "list.json";
     std::string text;
-    if (!read_file(p, text)) return {};
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(p, ec))) return {};
+    if (std::string why = read_content_file(root_, "scenes/list.json", text); !why.empty()) {
+        errors.push_back(p.string() + ": " + why);
+        return {};
+    }
     std::vector<std::string> out;
     try {
-        json j = json::parse(text);
+        json j = json::parse(without_bom(text));
         if (!j.is_array()) throw std::runtime_error("expected a list of scene names");
         for (auto& e : j) {
             if (!e.is_string()) throw std::runtime_error("expected a list of scene names");
@@ -653,6 +841,10 @@ std::vector<std::string> ContentLibrary::scene_list(std::vector<std::string>& er
     return out;
 }
 
+void ContentLibrary::set_name_check(const std::string& catalogue, NameCheck check) {
+    name_checks_[catalogue] = std::move(check);
+}
+
 void ContentLibrary::add_scene_text(const std::string& name, std::string text) { scene_texts_[name] = std::move(text); }
 void ContentLibrary::add_template_text(const std::string& name, std::string text) {
     template_texts_[name] = std::move(text);
@@ -662,12 +854,7 @@ void ContentLibrary::add_template_text(const std::string& name, std::string text
 std::shared_ptr<const ContentPlan> ContentLibrary::load_plan(const std::string& source, std::string_view text,
                                                              bool is_template, std::vector<std::string>& errors) {
     json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        errors.push_back(source + ": " + line_of(text, e.byte > 0 ? e.byte - 1 : 0) + ": malformed JSON: " + e.what());
-        return nullptr;
-    }
+    if (!parse_content(text, source, j, errors)) return nullptr;
     auto plan = std::make_shared<ContentPlan>();
     plan->source = source;
     size_t before = errors.size();
@@ -675,21 +862,28 @@ std::shared_ptr<const ContentPlan> ContentLibrary::load_plan(const std::string& 
         auto t = find_template(name, errs);
         return t ? static_cast<const FileTemplate&>(*t).plan_ : nullptr;
     });
-    if (is_template) {
-        reader.read_object(j, -1, -1, "");
-    } else if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
-        errors.push_back(source + ": a scene file is {\"objects\": [...]}");
-    } else {
-        for (auto& [key, value] : j.items())
-            if (key != "objects") errors.push_back(source + ": " + key + ": unknown scene property");
-        for (const auto& o : j["objects"]) reader.read_object(o, -1, -1, "");
+    try {
+        if (is_template) {
+            reader.read_object(j, -1, -1, "");
+        } else if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+            errors.push_back(source + ": a scene file is {\"objects\": [...]}");
+        } else {
+            for (auto& [key, value] : j.items())
+                if (key != "objects") errors.push_back(source + ": " + key + ": unknown scene property");
+            for (const auto& o : j["objects"]) reader.read_object(o, -1, -1, "");
+        }
+    } catch (const json::exception& e) {
+        errors.push_back(source + ": " + e.what());
     }
+    if (errors.size() != before) return nullptr;
+    check_tree(*plan, errors);
     if (errors.size() != before) return nullptr;
     auto template_exists = [this](const std::string& name) {
         std::vector<std::string> ignored;
         return find_template(name, ignored) != nullptr;
     };
     check_plan(*plan, !is_template, world_, template_exists, errors);
+    check_catalogue_names(*plan, name_checks_, errors);
     if (errors.size() != before) return nullptr;
     return plan;
 }
@@ -708,8 +902,8 @@ TemplateRef ContentLibrary::find_template(const std::string& name, std::vector<s
     } else {
         std::filesystem::path p = root_ / "templates" / (name + ".json");
         source = p.string();
-        if (!read_file(p, text)) {
-            errors.push_back("no template named \"" + name + "\" (" + source + ")");
+        if (std::string why = read_content_file(root_, "templates/" + name + ".json", text); !why.empty()) {
+            errors.push_back("no template named \"" + name + "\" (" + why + ")");
             return nullptr;
         }
     }
@@ -740,8 +934,8 @@ World::SceneBuild ContentLibrary::prepare_scene(const std::string& name, std::ve
     }
     std::filesystem::path p = root_ / "scenes" / (name + ".json");
     std::string text;
-    if (!read_file(p, text)) {
-        errors.push_back("no scene named \"" + name + "\" (" + p.string() + ")");
+    if (std::string why = read_content_file(root_, "scenes/" + name + ".json", text); !why.empty()) {
+        errors.push_back("no scene named \"" + name + "\" (" + why + ")");
         return {};
     }
     return prepare_scene_text(text, p.string(), errors);

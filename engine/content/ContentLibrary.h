@@ -13,6 +13,7 @@
 // the file (or template) that holds the reference, "~" for that root itself.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,11 @@ public:
     void add_scene_text(const std::string& name, std::string json);
     void add_template_text(const std::string& name, std::string json);
 
+    // Fields whose text names an entry of a catalogue (FieldInfo::catalogue, e.g. "sound
+    // clip") are checked at load by the check given for it: "" or what is wrong.
+    using NameCheck = std::function<std::string(std::string_view text)>;
+    void set_name_check(const std::string& catalogue, NameCheck check);
+
     TemplateRef find_template(const std::string& name, std::vector<std::string>& errors);
     std::vector<std::string> scene_list(std::vector<std::string>& errors) const;
 
@@ -60,6 +66,7 @@ private:
     std::map<std::string, std::string> scene_texts_;
     std::map<std::string, std::string> template_texts_;
     std::map<std::string, std::shared_ptr<FileTemplate>> templates_;
+    std::map<std::string, NameCheck, std::less<>> name_checks_;
 };
 
 }  // namespace fh

@@ -9,6 +9,11 @@ namespace fh {
 
 constexpr float deg_to_rad = std::numbers::pi_v<float> / 180.0f;
 constexpr float rad_to_deg = 180.0f / std::numbers::pi_v<float>;
+// m from the origin along each axis that anything may be placed: beyond it a float's
+// steps grow coarser than the physics and navigation grids' cells.
+constexpr float world_extent = 100000.0f;
+// m, corner to corner of the world: no ray needs to be longer.
+constexpr float longest_ray = world_extent * 3.4641016f;
 
 struct Vec2 {
     float x = 0, y = 0;

@@ -42,6 +42,7 @@ struct FieldInfo {
     ValueKind element_kind = ValueKind::none;   // for lists
     const TypeInfo* component_type = nullptr;   // a reference to a component of this type
     bool is_template = false;                   // text naming a template
+    const char* catalogue = nullptr;            // text naming an entry of a content catalogue ("sound clip")
     std::vector<std::string> enum_names;        // an int field that may be authored by name
     std::function<Value(const Component&)> get;
     // Returns "" or what is wrong with the value.
@@ -251,6 +252,17 @@ constexpr bool is_template_field() {
         return std::is_same_v<X, TemplateRef>;
 }
 
+// A codec whose text names an entry of a catalogue says so with `catalogue`.
+template <class X>
+constexpr const char* catalogue_of() {
+    if constexpr (is_vector<X>::value)
+        return catalogue_of<typename X::value_type>();
+    else if constexpr (requires { FieldCodec<X>::catalogue; })
+        return FieldCodec<X>::catalogue;
+    else
+        return nullptr;
+}
+
 template <class A>
 struct ArgKind;
 template <>
@@ -311,6 +323,7 @@ public:
         f.element_kind = detail::element_kind_of<F>();
         f.component_type = detail::component_type_of<F>();
         f.is_template = detail::is_template_field<F>();
+        f.catalogue = detail::catalogue_of<F>();
         f.get = [member](const Component& c) { return Codec::get(static_cast<const T&>(c).*member); };
         f.set = [member](Component& c, const Value& v) { return Codec::set(static_cast<T&>(c).*member, v); };
         info_.fields.push_back(std::move(f));

@@ -512,10 +512,7 @@ bool World::switch_to(const std::string& name) {
         return false;
     }
     SceneBuild build = scene_builder_(name);
-    if (!build) {
-        log_line("scene " + name + " was not loaded");
-        return false;
-    }
+    if (!build) return false;  // the builder has said why, in one line a problem
     for (auto& o : objects_)
         if (!o->is_destroyed() && !o->parent() && !o->kept_) destroy_tree(*o);
     pending_destroy_.clear();

@@ -121,7 +121,8 @@ public:
     };
 
     // Scenes. The builder checks a scene and returns what builds it, or an empty
-    // function (after logging why) when the scene cannot be built; the old scene then stays.
+    // function (after logging why) when the scene cannot be built; the old scene then
+    // stays, and the refusal adds no line of its own.
     using SceneBuild = std::function<void(World&)>;
     using SceneBuilder = std::function<SceneBuild(const std::string& scene)>;
     using TemplateFinder = std::function<TemplateRef(const std::string& name)>;

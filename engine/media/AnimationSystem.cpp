@@ -4,6 +4,7 @@
 
 #include "engine/media/Animator.h"
 #include "engine/media/ClipPlayer.h"
+#include "engine/media/PoseSwing.h"
 
 namespace fh {
 
@@ -27,22 +28,27 @@ void AnimationSystem::remove_from(std::vector<T*>& list, T& item) {
 AnimationSystem::AnimationSystem() {
     players_.reserve(256);
     animators_.reserve(256);
+    poses_.reserve(1024);
 }
 
 // Components outliving the system must not call back into it.
 AnimationSystem::~AnimationSystem() {
     for (ClipPlayer* p : players_) p->system_ = nullptr;
     for (Animator* a : animators_) a->system_ = nullptr;
+    for (PoseSwing* p : poses_) p->system_ = nullptr;
 }
 
 void AnimationSystem::after_scripts(float dt) {
     for (ClipPlayer* p : players_) p->advance(dt);
     for (Animator* a : animators_) a->advance(dt);
+    for (PoseSwing* p : poses_) p->advance(dt);
 }
 
 void AnimationSystem::add(ClipPlayer& p) { add_to(players_, p); }
 void AnimationSystem::remove(ClipPlayer& p) { remove_from(players_, p); }
 void AnimationSystem::add(Animator& a) { add_to(animators_, a); }
 void AnimationSystem::remove(Animator& a) { remove_from(animators_, a); }
+void AnimationSystem::add(PoseSwing& p) { add_to(poses_, p); }
+void AnimationSystem::remove(PoseSwing& p) { remove_from(poses_, p); }
 
 }  // namespace fh

@@ -10,6 +10,7 @@ namespace fh {
 
 class Animator;
 class ClipPlayer;
+class PoseSwing;
 
 class AnimationSystem : public System {
 public:
@@ -28,6 +29,8 @@ public:
     void remove(ClipPlayer& p);
     void add(Animator& a);
     void remove(Animator& a);
+    void add(PoseSwing& p);
+    void remove(PoseSwing& p);
 
 private:
     template <class T>
@@ -37,6 +40,7 @@ private:
 
     std::vector<ClipPlayer*> players_;
     std::vector<Animator*> animators_;
+    std::vector<PoseSwing*> poses_;
 };
 
 }  // namespace fh

@@ -1,9 +1,10 @@
 #pragma once
-// A sound clip as the scripts see it: a name and a length. The desktop client finds the
-// samples by name; headless runs only need the length to know when a sound is over.
+// A sound clip as the scripts see it: a name and a length. The mixer finds the samples by
+// name in the sound bank (SoundBank.h); headless runs only need the length to know when
+// a sound is over.
 //
-// Authored as text "name:seconds", e.g. "clip": "Roar:2.5"; "" is no clip. A bare name
-// is a load error until the clip table (content/sounds/clips.json) can supply lengths.
+// Authored as text "name:seconds", e.g. "clip": "Roar:2.5"; "" is no clip. The scene
+// loader refuses a name with no recipe in the bank.
 
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ namespace detail {
 template <>
 struct FieldCodec<AudioClip> {
     static constexpr ValueKind kind = ValueKind::text;
+    static constexpr const char* catalogue = "sound clip";  // the content loader checks the name
     static Value get(const AudioClip& f) { return f.to_text(); }
     static std::string set(AudioClip& f, const Value& v);
 };

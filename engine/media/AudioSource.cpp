@@ -26,6 +26,8 @@ const TypeInfo& AudioSource::static_type() {
         t.field("ignore_listener_pause", &AudioSource::ignore_listener_pause);
         t.field("play_on_start", &AudioSource::play_on_start);
         t.field("mute", &AudioSource::mute);
+        t.field("min_distance", &AudioSource::min_distance);
+        t.field("max_distance", &AudioSource::max_distance);
         t.op("play", &AudioSource::play);
         t.op("stop", &AudioSource::stop);
     });
@@ -59,6 +61,7 @@ bool AudioSource::can_play(const AudioClip& c, const char* what) {
 void AudioSource::play() {
     if (!can_play(clip_, "play")) return;
     playing_ = true;
+    serial_ = system_->next_serial();
     time_s_ = 0;
     system_->note_started(*this, clip_, volume, false);
 }
@@ -73,6 +76,7 @@ void AudioSource::play_once(const AudioClip& c, float volume_scale) {
                                   [](const OneShot& a, const OneShot& b) { return a.remaining_s < b.remaining_s; });
     }
     slot->clip = c;  // reuses the slot's string storage
+    slot->serial = system_->next_serial();
     slot->volume_scale = volume_scale;
     slot->remaining_s = c.length_s;
     system_->note_started(*this, c, volume * volume_scale, true);

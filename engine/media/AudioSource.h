@@ -3,13 +3,14 @@
 //
 //   {"type": "AudioSource", "clip": "Roar:2.5", "volume": 0.8, "pitch": 1, "loop": false,
 //    "spatial_blend": 1, "ignore_listener_volume": false, "ignore_listener_pause": false,
-//    "play_on_start": false, "mute": false}
+//    "play_on_start": false, "mute": false, "min_distance": 10, "max_distance": 500}
 //
 // Sounds run in unscaled time × pitch: a clip that does not loop is over after its length
 // even at time scale 0. While the listener is paused (AudioSystem) they hold their place,
 // unless the source ignores the listener's pause.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -31,6 +32,8 @@ public:
     bool ignore_listener_pause = false;   // plays on while the listener is paused
     bool play_on_start = false;           // plays its clip whenever it comes live
     bool mute = false;                    // silent, but time runs as if heard
+    float min_distance = 10;              // m: placed sounds are at full volume this near
+    float max_distance = 500;             // m: and grow no quieter beyond this
 
     const AudioClip& clip() const { return clip_; }
     // Another clip stops what the source is playing; the same clip leaves it playing.
@@ -57,8 +60,10 @@ public:
 
 private:
     friend class AudioSystem;
+    friend class AudioMixer;
     struct OneShot {
         AudioClip clip;
+        std::uint64_t serial = 0;  // tells the mixer one play from the next
         float volume_scale = 1;
         float remaining_s = 0;
     };
@@ -67,6 +72,7 @@ private:
 
     AudioClip clip_;  // authored
     bool playing_ = false;
+    std::uint64_t serial_ = 0;  // of the clip's latest play()
     float time_s_ = 0;
     std::array<OneShot, max_one_shots> shots_{};
     int shot_count_ = 0;

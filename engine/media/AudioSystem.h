@@ -4,6 +4,7 @@
 // Components reach it with world().find_system<AudioSystem>().
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,8 @@ public:
     void add(AudioSource& s);
     void remove(AudioSource& s);
     void note_started(const AudioSource& s, const AudioClip& clip, float volume, bool one_shot);
+    // Rises with every sound started, so a mixer tells one play from the next.
+    std::uint64_t next_serial() { return ++serial_; }
 
 private:
     bool paused_ = false;
@@ -63,6 +66,7 @@ private:
     std::vector<AudioSource*> sources_;
     std::array<SoundStarted, record_capacity> record_;
     size_t record_total_ = 0;
+    std::uint64_t serial_ = 0;
 };
 
 }  // namespace fh

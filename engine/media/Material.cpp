@@ -7,6 +7,7 @@ const TypeInfo& Material::static_type() {
         t.template base<Component>();
         t.field("colour", &Material::colour);
         t.field("main_texture", &Material::main_texture);
+        t.field("glow", &Material::glow);
     });
 }
 

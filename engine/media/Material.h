@@ -23,6 +23,7 @@ class Material : public Component {
 public:
     Color colour = Color::white();  // authored
     std::string main_texture;       // authored; the texture's name, "" for none
+    bool glow = false;              // authored; drawn unlit at full colour (heat looks, flashes)
 
     // By shader property name, e.g. "_MainTex"; an unknown name reads (0, 0).
     Vec2 texture_offset(std::string_view property) const;

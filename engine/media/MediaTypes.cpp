@@ -10,6 +10,10 @@
 #include "engine/media/Material.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/SkinnedMeshRenderer.h"
+#include "engine/media/GroundLook.h"
+#include "engine/media/PoseSwing.h"
+#include "engine/media/Sky.h"
+#include "engine/media/StaticScenery.h"
 
 namespace fh {
 
@@ -25,6 +29,10 @@ void register_media_types() {
     r.add<AmbientLight>();
     r.add<ColourCorrection>();
     r.add<Camera>();
+    r.add<Sky>();
+    r.add<GroundLook>();
+    r.add<StaticScenery>();
+    r.add<PoseSwing>();
 }
 
 }  // namespace fh

@@ -544,6 +544,12 @@ bool NavMesh::build(const NavGeometry& geometry, const NavBuildSettings& setting
 
     Soup soup;
     if (!prepare_soup(geometry, soup)) return failed("no usable triangles in the geometry");
+    // Past the world's extent a float's step outgrows the voxels, and Recast's clipping
+    // of triangles into cells runs over its buffers.
+    for (int k = 0; k < 3; ++k)
+        if (std::fabs(soup.bmin[k]) > world_extent || std::fabs(soup.bmax[k]) > world_extent)
+            return failed("the geometry reaches beyond the world's extent (" +
+                          std::to_string(static_cast<int>(world_extent)) + " m from the origin)");
     const std::vector<Box> boxes = prepare_boxes(geometry.obstacles);
     // Recast needs a grid at least a cell wide and deep (upright faces alone have none).
     for (int k : {0, 2}) soup.bmax[k] = std::max(soup.bmax[k], soup.bmin[k] + settings.cell_size);

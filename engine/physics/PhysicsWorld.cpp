@@ -882,13 +882,39 @@ bool check_ray(const char* call, Vec3 from, Vec3 dir, float length) {
     return true;
 }
 
+// How far along the ray anything can be hit: up to where it leaves the box around every
+// body, and never past the longest ray. A height field walks its grid cell by cell along
+// the whole ray it is given, so a ray of 2^31 m would take seconds. 0: it meets nothing.
+float usable_length(const btBroadphaseInterface& broadphase, Vec3 from, Vec3 unit, float length) {
+    btVector3 lo, hi;
+    broadphase.getBroadphaseAabb(lo, hi);
+    float t0 = 0, t1 = std::min(length, longest_ray);
+    const float o[3] = {from.x, from.y, from.z}, d[3] = {unit.x, unit.y, unit.z};
+    for (int k = 0; k < 3; ++k) {
+        const float a = static_cast<float>(lo[k]) - 1, b = static_cast<float>(hi[k]) + 1;  // a metre of slack
+        if (std::fabs(d[k]) < 1e-12f) {
+            if (o[k] < a || o[k] > b) return 0;
+            continue;
+        }
+        float near = (a - o[k]) / d[k], far = (b - o[k]) / d[k];
+        if (near > far) std::swap(near, far);
+        t0 = std::max(t0, near);
+        t1 = std::min(t1, far);
+        if (t0 > t1) return 0;
+    }
+    return t1;
+}
+
 }  // namespace
 
 std::optional<RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 dir, float length, std::uint32_t layer_mask,
                                             bool include_triggers) const {
     if (!check_ray("raycast", from, dir, length)) return std::nullopt;
+    const Vec3 unit = dir.normalized();
+    length = usable_length(impl_->broadphase, from, unit, length);
+    if (length <= 0) return std::nullopt;
     btVector3 start = to_bt(from);
-    btVector3 end = to_bt(from + dir.normalized() * length);
+    btVector3 end = to_bt(from + unit * length);
     ClosestRay ray(start, end, RayFilter{layer_mask, include_triggers});
     impl_->world.rayTest(start, end, ray);
     if (!ray.hasHit()) return std::nullopt;
@@ -904,8 +930,11 @@ std::size_t PhysicsWorld::raycast_all(Vec3 from, Vec3 dir, float length, std::ve
                                       std::uint32_t layer_mask, bool include_triggers) const {
     hits.clear();
     if (!check_ray("raycast_all", from, dir, length)) return 0;
+    const Vec3 unit = dir.normalized();
+    length = usable_length(impl_->broadphase, from, unit, length);
+    if (length <= 0) return 0;
     btVector3 start = to_bt(from);
-    btVector3 end = to_bt(from + dir.normalized() * length);
+    btVector3 end = to_bt(from + unit * length);
     AllRays ray(start, end, length, RayFilter{layer_mask, include_triggers}, &hits);
     impl_->world.rayTest(start, end, ray);
     std::sort(hits.begin(), hits.end(), [](const RayHit& l, const RayHit& r) { return l.distance < r.distance; });

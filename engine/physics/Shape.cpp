@@ -1,5 +1,6 @@
 #include "engine/physics/Shape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -73,6 +74,9 @@ std::string Shape::problem() const {
         if (field.columns < 2 || field.rows < 2)
             return "height field needs at least 2 columns and 2 rows";
         if (!positive(field.cell_size)) return "height field cell size must be above 0";
+        // Bullet walks the grid with int cell indices; keep it within the world.
+        if (static_cast<double>(std::max(field.columns, field.rows) - 1) * field.cell_size > 2.0 * world_extent)
+            return "height field is wider than the world (" + std::to_string(2 * static_cast<int>(world_extent)) + " m)";
         std::size_t want = static_cast<std::size_t>(field.columns) * static_cast<std::size_t>(field.rows);
         if (field.heights.size() != want)
             return "height field has " + std::to_string(field.heights.size()) + " heights, " +

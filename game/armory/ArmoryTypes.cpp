@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeInfo.h"
 #include "game/armory/GunSelected.h"
+#include "game/armory/GunSelection.h"
 #include "game/armory/HandelTextFile.h"
 #include "game/armory/NewGunSelection.h"
 #include "game/armory/UpgradedValuesSet.h"
@@ -14,6 +15,7 @@ void register_armory_types() {
     r.add<HandelTextFile>();
     r.add<NewGunSelection>();
     r.add<GunSelected>();
+    r.add<GunSelection>();
     ShooterHooks::weapon_set_start = UpgradedValuesSet;
 }
 

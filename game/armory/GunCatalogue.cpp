@@ -1,6 +1,9 @@
 #include "game/armory/GunCatalogue.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "engine/core/Math.h"
 
 namespace fh {
 
@@ -46,6 +49,8 @@ std::string field_label(int field) {
 }  // namespace
 
 std::vector<std::string> GunCatalogue::split_lines(std::string_view text) {
+    // Editors on some systems start a text with a byte order mark; it is no field.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<std::string> lines;
     size_t start = 0;
     for (;;) {
@@ -79,6 +84,8 @@ std::string GunCatalogue::parse(const std::vector<std::string>& lines) {
                 if (shown.empty()) return line_label(i) + ", " + field_label(field) + " is empty";
                 return line_label(i) + ", " + field_label(field) + ": \"" + std::string(shown) + "\" is not an integer";
             }
+            // A range is a shot's length: none reaches further than across the world.
+            if (i >= static_cast<int>(Table::range)) v = std::clamp(v, 0, static_cast<int>(longest_ray));
             values[i].push_back(v);
             if (end == std::string_view::npos) break;
             start = end + 1;

@@ -2,7 +2,8 @@
 // The gun catalogue, read once when the menu loads: for each of the twelve guns a
 // damage, a force and a range line, each a comma-separated list of integers, one a
 // upgrade level. Line g is gun g's damage, line 12 + g its force, line 24 + g its range;
-// lines from 36 on are not read.
+// lines from 36 on are not read. A range reads as at most the longest ray (the world's
+// corner to corner) and at least 0. A byte order mark before line 1 is skipped.
 //
 // A text that breaks this layout (fewer than 36 lines, a line with fewer than five
 // fields, a field that is not a 32-bit integer) is refused as a whole: every value then

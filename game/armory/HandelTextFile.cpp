@@ -320,6 +320,7 @@ void HandelTextFile::ForceUpgrade() {
     p.set_int(GunKeys::key(Family::GunUpgradePrice, e, scratch), price + price_step);
     std::string_view level_key = GunKeys::key(Family::UpgradeForceValue, e, scratch);
     p.set_int(level_key, p.get_int(level_key) + 1);
+    UpgradeValuesUpgrade();  // the text shows the next step's price, not the one just paid
 }
 
 void HandelTextFile::UpgradeButtonoff() {
@@ -364,6 +365,9 @@ void HandelTextFile::EquipedGun() {
     show(owned, true);
     show(GOtoMissionButton, true);
     button_press_sound();
+    // The upgrade price and the top bar's category icon are the equipped gun's.
+    UpgradeValuesUpgrade();
+    GunImage();
 }
 
 void HandelTextFile::GunUnlocker() {

@@ -1,8 +1,6 @@
 #include "game/armory/TextFiles.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/content/ContentFile.h"
 #include "game/armory/TextFileRef.h"
 
 namespace fh {
@@ -15,14 +13,7 @@ std::string TextFiles::read(std::string_view path, std::string& out) const {
         return "";
     }
     if (root_.empty()) return "no such text";
-    std::filesystem::path full = root_ / std::filesystem::path(path);
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return "cannot open " + full.string();
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return "cannot read " + full.string();
-    out = ss.str();
-    return "";
+    return read_content_file(root_, std::filesystem::path(path), out);
 }
 
 }  // namespace fh

@@ -200,6 +200,7 @@ void GameManager::on_start() {
         canvasgroup->set_alpha(1);
     else
         log("GameManager: no canvas group on an object tagged gameplaybutton");
+    ShowControls(false);  // not before the objective panel is closed
 
     if (LevelHandler* stage = ActiveStage()) {
         if (BodyShotCheckImage) BodyShotCheckImage.object()->set_active(stage->BodyShotKill > 0);
@@ -231,11 +232,20 @@ void GameManager::on_frame() {
     ShotsOnGamePlay();
 }
 
+void GameManager::on_after_frame() {
+    // An ended hunt stays frozen, whatever else (the player's pause or menu key) set the
+    // time scale this frame; leaving through the loading panel lets time run again.
+    if (ended_ && !(LoadingPanel && LoadingPanel->active_self())) clock().set_scale(0);
+}
+
 // ---- the hunt ----
 
 void GameManager::ObjectivePanelOff() {
+    if (!Accepts("ObjectivePanelOff", !objective_closed_ && !ended_)) return;
+    objective_closed_ = true;
     show_active(ObjectivePanel.get(), false);
     show_active(GamePanel.get(), true);
+    ShowControls(true);
     if (Audio) Audio->play_once(ButtonPress);
 }
 
@@ -342,6 +352,8 @@ void GameManager::ShowObjectiveData() {
 // ---- panels and controls ----
 
 void GameManager::GamePanelSelect(std::string Panel) {
+    // Pausing and the running panel belong to a hunt that has begun and not ended.
+    if ((Panel == "GamePanel" || Panel == "PausePanel") && !Accepts(Panel.c_str(), HuntRunning())) return;
     AudioSystem* listener = Listener();
     if (Panel == "GamePanel") {
         clock().set_scale(1);
@@ -379,6 +391,7 @@ void GameManager::GamePanelSelect(std::string Panel) {
 }
 
 void GameManager::Resume() {
+    if (!Accepts("Resume", HuntRunning())) return;
     if (Audio) {
         Audio->play();
         Audio->play_once(ButtonPress);
@@ -426,6 +439,7 @@ void GameManager::Admob() { ShowInterstitial(InterstitialAdnetwork::AdmobInterst
 void GameManager::AdmobVideoNetwork() { ShowInterstitial(InterstitialAdnetwork::VideoNetworkVideoOrAdmobInterstitial); }
 
 void GameManager::InfardButtonFnc() {
+    if (!Accepts("InfardButtonFnc", HuntRunning())) return;
     const bool was_on = InfraredOn;
     InfraredOn = !InfraredOn;
 
@@ -486,6 +500,7 @@ Sequence GameManager::GameOverPanelFn() {
     }
     clock().set_scale(0);
     ShowPanels(false, false, false, true, false, false);
+    ended_ = true;
     LevelHandler* stage = ActiveStage();
     if (stage) AddSccore(stage->FailedScore);
     ScoreDisplay();
@@ -502,6 +517,7 @@ Sequence GameManager::Complete() {
     ShowKills(ShowTargetAchived.get());
     GamePanelSelect("CompletePanel");
     clock().set_scale(0);
+    ended_ = true;
     LevelHandler* stage = ActiveStage();
     if (stage) AddSccore(stage->WinScore);
     ScoreDisplay();
@@ -577,6 +593,19 @@ bool GameManager::BeginEnd(const char* which) {
     return false;
 }
 
+bool GameManager::HuntRunning() const { return objective_closed_ && !ended_; }
+
+bool GameManager::Accepts(const char* control, bool ok) {
+    if (ok) return true;
+    log(std::string("GameManager: ") + control + " ignored: " +
+        (ended_ ? "the hunt has ended" : objective_closed_ ? "the objective panel is closed" : "the objective panel is up"));
+    return false;
+}
+
+void GameManager::ShowControls(bool on) {
+    if (canvasgroup) show_active(canvasgroup.object(), on);
+}
+
 void GameManager::StartGameOver() { start_sequence("GameOverPanelFn", GameOverPanelFn()); }
 
 void GameManager::StartComplete() { start_sequence("Complete", Complete()); }
@@ -589,6 +618,7 @@ void GameManager::ShowPanels(bool game, bool pause, bool complete, bool over, bo
     show_active(GameOverPanel.get(), over);
     show_active(LoadingPanel.get(), loading);
     if (lookpad) show_active(Lookpad.get(), *lookpad);
+    ShowControls(game);
 }
 
 void GameManager::ShowKills(Text* text) { show_pair(text, ShowTotalAnimalKill, " / ", TotalAnimal); }

@@ -108,6 +108,7 @@ public:
     void on_create() override;
     void on_start() override;  // the set-up
     void on_frame() override;  // the frame step
+    void on_after_frame() override;
 
     // The hunt.
     void ObjectivePanelOff();
@@ -166,8 +167,16 @@ private:
     AudioSystem* Listener();
     void StartGameOver();
     void StartComplete();
+    // The objective panel has been closed and no end panel shown.
+    bool HuntRunning() const;
+    // Returns ok; when not, says in the log why the control is ignored.
+    bool Accepts(const char* control, bool ok);
+    // The gameplay controls are live only while GamePanel is.
+    void ShowControls(bool on);
 
     NamedField hit_points_;
+    bool objective_closed_ = false;  // ObjectivePanelOff has started the hunt
+    bool ended_ = false;             // the complete or game-over panel has been shown
     bool said_no_stage_ = false;
     bool said_no_listener_ = false;
     bool said_no_ads_ = false;

@@ -1,5 +1,6 @@
 #include "game/hunt/HuntTypes.h"
 
+#include "game/hunt/AnimalHunt.h"
 #include "game/hunt/ForestLevelData.h"
 #include "game/hunt/GameManager.h"
 #include "game/hunt/IslandLevelData.h"
@@ -35,6 +36,7 @@ void register_hunt_types() {
     r.add<LoadLevelScript>();
     r.add<countanimals>();
     r.add<ObjectivePanelNew>();
+    r.add<AnimalHunt>();
 }
 
 }  // namespace fh

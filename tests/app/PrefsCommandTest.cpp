@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -41,10 +42,18 @@ protected:
 
     // fernhollow prefs <words...> --prefs <store>
     Outcome prefs(std::initializer_list<std::string> words) {
-        std::string cmd = shell_quoted(FERNHOLLOW_EXE) + " prefs";
+        std::vector<std::string> all{"prefs"};
+        all.insert(all.end(), words);
+        all.insert(all.end(), {"--prefs", store_});
+        return fernhollow(all);
+    }
+
+    // fernhollow <words...>
+    Outcome fernhollow(const std::vector<std::string>& words) {
+        std::string cmd = shell_quoted(FERNHOLLOW_EXE);
         for (const auto& w : words) cmd += " " + shell_quoted(w);
         const std::string err_file = (dir_ / "stderr.txt").string();
-        cmd += " --prefs " + shell_quoted(store_) + " 2>" + shell_quoted(err_file);
+        cmd += " 2>" + shell_quoted(err_file);
 
         Outcome r;
         FILE* pipe = popen(cmd.c_str(), "r");
@@ -143,6 +152,31 @@ TEST_F(PrefsCommand, AValueThatDoesNotParseChangesNothing) {
 TEST_F(PrefsCommand, ListKeepsEachEntryOnOneLine) {
     prefs({"set-string", "Note", "two\nlines\tand a tab"});
     EXPECT_EQ(prefs({"list"}).out, "Note\tstring\ttwo\\nlines\\tand a tab\n");
+}
+
+TEST_F(PrefsCommand, ThePrefsOptionGoesBeforeOrAfterTheSubcommand) {
+    const std::vector<std::string> orders[] = {
+        {"prefs", "--prefs", store_, "set-int", "Before", "1"},
+        {"prefs", "set-int", "After", "2", "--prefs", store_},
+        {"prefs", "set-int", "--prefs", store_, "Between", "3"},
+    };
+    for (const auto& words : orders) {
+        SCOPED_TRACE(words[1] + " " + words[2]);
+        const Outcome r = fernhollow(words);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+    }
+    EXPECT_EQ(fernhollow({"prefs", "--prefs", store_, "list"}).out, "After\tint\t2\nBefore\tint\t1\nBetween\tint\t3\n");
+    // A word nobody takes is still refused, wherever it stands.
+    const Outcome stray = fernhollow({"prefs", "set-int", "K", "1", "stray", "--prefs", store_});
+    EXPECT_NE(stray.exit_code, 0);
+    EXPECT_NE(stray.err.find("stray"), std::string::npos) << stray.err;
+    EXPECT_EQ(prefs({"get", "K"}).exit_code, 1);
+}
+
+TEST_F(PrefsCommand, VersionIsTheProjectVersion) {
+    const Outcome r = fernhollow({"--version"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "fernhollow " FH_VERSION "\n");
 }
 
 }  // namespace

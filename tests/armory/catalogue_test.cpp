@@ -1,11 +1,13 @@
 // The gun catalogue: its layout, line ends, refusal of broken texts, and the shipped file.
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "armory/MenuFixture.h"
 #include "game/armory/GunCatalogue.h"
 #include "game/armory/TextFileRef.h"
+#include "game/armory/TextFiles.h"
 
 using namespace fh;
 using namespace fh::test;
@@ -219,4 +221,49 @@ TEST_F(MenuFixture, FolderFilesAreReadThroughTheTextFiles) {
 
     EXPECT_NE(folder.read("missing.txt", text), "");
     EXPECT_NE(folder.read("../CMakeLists.txt", text), "");
+}
+
+TEST(GunCatalogueTest, AByteOrderMarkBeforeTheFirstLineIsAccepted) {
+    GunCatalogue c;
+    ASSERT_EQ(c.parse(GunCatalogue::split_lines("\xEF\xBB\xBF" + test_catalogue())), "");
+    int v = 0;
+    ASSERT_TRUE(c.value(0, Table::damage, 0, v));
+    EXPECT_EQ(v, test_stat(0, 0, 0));
+}
+
+TEST(GunCatalogueTest, RangesReadNoLongerThanAShotCanReach) {
+    GunCatalogue c;
+    ASSERT_EQ(c.parse(GunCatalogue::split_lines(with_line(24, "2147483647, 400000, 346410, 5, -3"))), "");
+    const int longest = static_cast<int>(longest_ray);
+    int v = 0;
+    for (auto [level, want] : {std::pair{0, longest}, {1, longest}, {2, 346410}, {3, 5}, {4, 0}}) {
+        ASSERT_TRUE(c.value(0, Table::range, level, v));
+        EXPECT_EQ(v, want) << "level " << level;
+    }
+    // Damage and force are not distances.
+    ASSERT_EQ(c.parse(GunCatalogue::split_lines(with_line(0, "2147483647, 1, 2, 3, 4"))), "");
+    ASSERT_TRUE(c.value(0, Table::damage, 0, v));
+    EXPECT_EQ(v, 2147483647);
+}
+
+TEST(TextFilesTest, ACatalogueLinkedFromOutsideTheContentFolderIsNotRead) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "fh-texts-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    fs::create_directories(dir / "content" / "guns");
+    std::ofstream(dir / "secret.txt") << test_catalogue();
+    std::ofstream(dir / "content" / "guns" / "real.txt") << test_catalogue();
+    fs::create_symlink(dir / "secret.txt", dir / "content" / "guns.txt");
+    fs::create_symlink(dir, dir / "content" / "up");
+    fs::create_symlink("guns/real.txt", dir / "content" / "inside.txt");
+
+    TextFiles folder(dir / "content");
+    std::string text;
+    EXPECT_NE(folder.read("guns.txt", text).find("leads outside the content folder"), std::string::npos);
+    EXPECT_NE(folder.read("up/secret.txt", text).find("leads outside the content folder"), std::string::npos);
+    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(folder.read("inside.txt", text), "");
+    EXPECT_EQ(text, test_catalogue());
+    fs::remove_all(dir);
 }

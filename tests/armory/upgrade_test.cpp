@@ -109,8 +109,7 @@ TEST_F(MenuStart, FourStepsCost2900ReachPrice1600AndTheFullyUpgradedMarker) {
     EXPECT_EQ(store.get_int("UpgradeDamageValue0"), 4);
     EXPECT_FALSE(shown("/Canvas/Upgrade"));
     EXPECT_TRUE(shown("/Canvas/MaxUpgrade"));
-    // The shown price changes only when the menu starts again.
-    EXPECT_EQ(text_of("/Canvas/UpgradePrice"), "200");
+    EXPECT_EQ(text_of("/Canvas/UpgradePrice"), "1600") << "the price text follows each paid step";
     armory().GunDataUpgrade();
     EXPECT_EQ(HandelTextFile::FGunDamage, test_stat(0, 0, 4));
     EXPECT_EQ(HandelTextFile::FGunForce, test_stat(1, 0, 4));

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "app/Console.h"
 #include "app/Session.h"
+#include "app/commands/AudioCommands.h"
 #include "app/demo/HookReporter.h"
 #include "app/demo/SceneKeeper.h"
 #include "engine/core/Log.h"
+#include "engine/media/AudioSystem.h"
 
 using namespace fh;
 
@@ -71,6 +75,31 @@ TEST_F(ConsoleTest, StaticsTimeScaleAndStepSeconds) {
     EXPECT_EQ(session.world().clock().frame(), 60u);
 }
 
+TEST_F(ConsoleTest, TheAudioListenerReadsAndSetsLikeStatics) {
+    add_audio_commands(console);
+    AudioSystem* audio = session.world().find_system<AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    std::string printed = run(
+        "get AudioSystem::master_volume\n"
+        "set AudioSystem::master_volume 0.25\n"
+        "get AudioSystem::master_volume\n"
+        "set AudioSystem::master_volume 3\n"
+        "get AudioSystem::paused\n"
+        "set AudioSystem::paused true\n"
+        "get AudioSystem::paused\n"
+        "set AudioSystem::paused maybe\n"
+        "get AudioSystem::loudness\n");
+    EXPECT_EQ(printed.substr(0, printed.find("error")),
+              "AudioSystem::master_volume = 1\n"
+              "AudioSystem::master_volume = 0.25\n"
+              "AudioSystem::paused = false\n"
+              "AudioSystem::paused = true\n");
+    EXPECT_FLOAT_EQ(audio->master_volume(), 1) << "held to 0…1";
+    EXPECT_TRUE(audio->paused());
+    EXPECT_NE(printed.find("maybe"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("AudioSystem has no static loudness"), std::string::npos) << printed;
+}
+
 TEST_F(ConsoleTest, PrefCommands) {
     std::string printed = run(
         "pref set-int Cash 500\n"
@@ -102,6 +131,8 @@ TEST_F(ConsoleTest, BadLinesPrintOneErrorAndTheRunGoesOn) {
         {"set #HookReporter.frames many", "expected an integer, got many"},
         {"get HookReporter::nothing", "HookReporter has no static nothing"},
         {"step -1", "usage: step N"},
+        {"get \"/Hunt/Reporter#HookReporter.label", "a quote is not closed"},
+        {"help frobnicate", "unknown command frobnicate"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -114,6 +145,57 @@ TEST_F(ConsoleTest, BadLinesPrintOneErrorAndTheRunGoesOn) {
     std::string printed = run("frobnicate\necho never\n", true, &code);
     EXPECT_EQ(code, 2);
     EXPECT_EQ(printed.find("never"), std::string::npos);
+}
+
+TEST(SplitWords, QuotesKeepBlanksAndBackslashQuoteIsAQuote) {
+    const struct {
+        const char* line;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"get  /A#T.f\t", {"get", "/A#T.f"}},
+        {"get \"/Main Camera#Camera.depth\"", {"get", "/Main Camera#Camera.depth"}},
+        {"/Main\" \"Camera#T.f", {"/Main Camera#T.f"}},
+        {"say \"a \\\"quoted\\\" word\" end", {"say", "a \"quoted\" word", "end"}},
+        {"\"back\\\\slash\" \"\\n stays\"", {"back\\slash", "\\n stays"}},
+        {"C:\\dir\\file \"\"", {"C:\\dir\\file", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string error;
+        EXPECT_EQ(split_words(c.line, &error), c.words);
+        EXPECT_EQ(error, "");
+    }
+    std::string error;
+    EXPECT_EQ(split_words("get \"open", &error), (std::vector<std::string>{"get", "open"}));
+    EXPECT_EQ(error, "a quote is not closed");
+}
+
+TEST_F(ConsoleTest, QuotedWordsNameObjectsWithSpacesInEveryCommand) {
+    session.content().add_scene_text("Spaced", R"({"objects": [
+      {"name": "Main Camera", "components": [{"type": "HookReporter", "label": "cam", "frames_logged": 0}]},
+      {"name": "Say \"hi\""}]})");
+    ASSERT_TRUE(session.world().load_scene_now("Spaced"));
+    std::string printed = run(
+        "set \"/Main Camera#HookReporter.label\" \"a \\\"quoted\\\" label\"\n"
+        "get \"/Main Camera#HookReporter.label\"\n"
+        "call \"/Main Camera\" Report\n"
+        "active \"/Say \\\"hi\\\"\" false\n"
+        "pref set-string \"Two words\" \"Red Deer\"\n"
+        "pref get \"Two words\"\n");
+    EXPECT_EQ(printed,
+              "/Main Camera#HookReporter.label = \"a \"quoted\" label\"\n"
+              "/Say \"hi\" active = false\n"
+              "pref Two words = \"Red Deer\"\n");
+    EXPECT_TRUE(log.contains("a \"quoted\" label report at"));
+}
+
+TEST_F(ConsoleTest, HelpListsEveryRegisteredCommandWithItsArguments) {
+    console.add_command("frob", "frob PATH [TIMES]", [](Console&, const Console::Args&, std::string_view) { return true; });
+    const std::string all = run("help\n");
+    for (const char* usage : {"step [N]\n", "load NAME\n", "call PATH[#Type] OP [ARG]\n",
+                              "get PATH#Type.field | get Type::field\n", "help [COMMAND]\n", "frob PATH [TIMES]\n"})
+        EXPECT_NE(all.find(usage), std::string::npos) << usage << " in\n" << all;
+    EXPECT_EQ(run("help frob\n"), "frob PATH [TIMES]\n");
 }
 
 TEST_F(ConsoleTest, LoadAndQuit) {

@@ -41,7 +41,40 @@ std::string bad_commands() {
     return path.string();
 }
 
+std::string commands_file(const char* name, const char* lines) {
+    auto path = std::filesystem::path(temp_prefs()).parent_path() / name;
+    FILE* f = fopen(path.c_str(), "w");
+    fputs(lines, f);
+    fclose(f);
+    return path.string();
+}
+
 }  // namespace
+
+TEST(Runner, AQuotedPathReadsTheMenuCameraWhoseNameHasASpace) {
+    Result r = run("run --headless --scene Menu --prefs " + temp_prefs() + " --commands " +
+                   commands_file("camera.commands",
+                                 "get \"/Main Camera#Camera.depth\"\n"
+                                 "set \"/Main Camera#Camera.depth\" 3\n"
+                                 "get \"/Main Camera#Camera.field_of_view\"\n"
+                                 "get \"/Main Camera#Camera.depth\"\n"
+                                 "get /Main Camera#Camera.depth\n"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("/Main Camera#Camera.depth = 0\n/Main Camera#Camera.field_of_view = 60\n"
+                         "/Main Camera#Camera.depth = 3\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("error (line 5): usage: get"), std::string::npos) << r.out;  // unquoted it is two words
+}
+
+TEST(Runner, HelpListsTheCommandsOfEveryArea) {
+    Result r = run("run --headless --scene Demo --frames 0 --prefs " + temp_prefs() + " --commands " +
+                   commands_file("help.commands", "help\n"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    for (const char* usage : {"\nstep [N]\n", "\nclick PATH\n", "\ntouch X Y begin|move|end [ID]\n", "\nraycast ",
+                              "\nlook YAW PITCH\n", "\nads state | ads close | ads fill true|false\n"})
+        EXPECT_NE(r.out.find(usage), std::string::npos) << usage << " in\n" << r.out;
+}
 
 TEST(Runner, DemoSceneShowsHookOrderTimedWaitDelayedCallAndKeptObject) {
     Result r = run("run --headless --scene Demo --commands " FH_SOURCE_DIR "/content/demo/Demo.commands --prefs " +

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/TestScripts.h"
 #include "engine/content/ContentLibrary.h"
 
@@ -196,4 +199,144 @@ TEST_F(ContentTest, RefusedSceneIsNotStartedAndTheOldOneStays) {
     EXPECT_NE(world.find_by_name("Old"), nullptr);
     EXPECT_EQ(world.find_by_name("New"), nullptr);
     EXPECT_TRUE(log.contains("unknown component type Nope"));
+}
+
+// Content that once crashed or hung the game, or was taken silently.
+TEST_F(ContentTest, ValuesBeyondWhatTheGameCanHoldAreRefusedNamingTheField) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"a number beyond a double", R"({"objects":[{"name":"A","components":[{"type":"Linker","speed":1e400}]}]})",
+         "test.json: line 1"},
+        {"a number beyond a float", R"({"objects":[{"name":"A","components":[{"type":"Linker","speed":1e39}]}]})",
+         "test.json: /A: Linker.speed: 1e+39 is beyond a float's range"},
+        {"a colour beyond a float", R"({"objects":[{"name":"A","components":[{"type":"Linker","tint":[1,-1e39,0]}]}]})",
+         "test.json: /A: Linker.tint: -1e+39 is beyond a float's range"},
+        {"an integer beyond 64 bits", R"({"objects":[{"name":"A","components":[{"type":"Linker","count":18446744073709551611}]}]})",
+         "test.json: /A: Linker.count: integer out of range"},
+        {"a list element beyond 32 bits", R"({"objects":[{"name":"A","components":[{"type":"Linker","numbers":[1, 4294967297]}]}]})",
+         "test.json: /A: Linker.numbers: element 1: integer out of range"},
+        {"a layer that wraps to a small one", R"({"objects":[{"name":"A","layer":4294967304}]})",
+         "test.json: /A: layer: expected an integer 0-31"},
+        {"a position far off the world", R"({"objects":[{"name":"Terrain","position":[-160, 0, 2147483648]}]})",
+         "test.json: /Terrain: position: 2147483648 lies beyond the world's extent"},
+        {"a scale far off the world", R"({"objects":[{"name":"A","children":[{"name":"B","scale":[1,1e30,1]}]}]})",
+         "test.json: /A/B: scale: 1e+30 lies beyond the world's extent"},
+        {"an override far off the world",
+         R"({"objects":[{"template":"Raptor","overrides":{"Body.position":[0,0,-1e12]}}]})",
+         "test.json: /Raptor/Body: position: -1000000000000.0 lies beyond"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> errors;
+        World::SceneBuild build;
+        ASSERT_NO_THROW(build = lib.prepare_scene_text(c.text, "test.json", errors));
+        EXPECT_FALSE(build);
+        EXPECT_NE(joined(errors).find(c.message), std::string::npos) << joined(errors);
+    }
+}
+
+std::string nested(int depth) {
+    std::string s = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) s += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s + "]}";
+}
+
+TEST_F(ContentTest, DeepNestingIsRefusedWithOneErrorAndAShallowerTreeLoads) {
+    ASSERT_TRUE(load(nested(200)).empty());
+    EXPECT_NE(world.find_path("/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N"), nullptr);
+
+    std::vector<std::string> errors;
+    EXPECT_FALSE(lib.prepare_scene_text(nested(20000), "test.json", errors));
+    ASSERT_EQ(errors.size(), 1u) << joined(errors);
+    EXPECT_NE(errors[0].find("test.json: "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("nested deeper than 256 levels"), std::string::npos) << errors[0];
+
+    // A template placed deep enough counts its own levels too.
+    lib.add_template_text("Deep", R"({"name": "D", "children": [{"name": "E", "children": [{"name": "F"}]}]})");
+    std::string deep = nested(255);
+    deep.replace(deep.find("[]"), 2, R"([{"template": "Deep"}])");
+    errors.clear();
+    EXPECT_FALSE(lib.prepare_scene_text(deep, "test.json", errors));
+    EXPECT_NE(joined(errors).find("nested deeper than 256 levels"), std::string::npos) << joined(errors);
+}
+
+TEST_F(ContentTest, DuplicateNamesAndKeysAreRefusedNamingThePath) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"two roots", R"({"objects": [{"name": "Hunt"}, {"name": "Hunt"}]})",
+         "test.json: /Hunt: name: another object here is named \"Hunt\""},
+        {"two children", R"({"objects": [{"name": "Hunt", "children": [{"name": "Panel"}, {"name": "X"}, {"name": "Panel"}]}]})",
+         "test.json: /Hunt/Panel: name: another object here is named \"Panel\""},
+        {"a placed template and a child", R"({"objects": [{"name": "Raptor"}, {"template": "Raptor"}]})",
+         "test.json: /Raptor: name: another object here is named \"Raptor\""},
+        {"two placements", R"({"objects": [{"template": "Raptor", "name": "R"}, {"template": "Raptor", "name": "R"}]})",
+         "test.json: /R: name: another object here is named \"R\""},
+        {"a key twice in an object", R"({"objects": [{"name": "Hunt", "children": [{"name": "A", "position": [1,2,3], "position": [0,0,0]}]}]})",
+         "test.json: /Hunt/A: \"position\" is written twice in one object"},
+        {"a key twice in a component", R"({"objects": [{"name": "A", "components": [{"type": "Linker", "count": 1, "count": 2}]}]})",
+         "test.json: /A: \"count\" is written twice in one object"},
+        {"the scene's own key twice", R"({"objects": [], "objects": []})", "test.json: /: \"objects\" is written twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> errors;
+        EXPECT_FALSE(lib.prepare_scene_text(c.text, "test.json", errors));
+        EXPECT_NE(joined(errors).find(c.message), std::string::npos) << joined(errors);
+    }
+    // Same names under different parents are fine.
+    EXPECT_TRUE(load(R"({"objects": [{"name": "A", "children": [{"name": "X"}]}, {"name": "B", "children": [{"name": "X"}]}]})").empty());
+}
+
+TEST_F(ContentTest, AByteOrderMarkBeforeASceneOrATemplateIsAccepted) {
+    lib.add_template_text("Marked", "\xEF\xBB\xBF{\"name\": \"Marked\"}");
+    auto errors = load("\xEF\xBB\xBF{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Linker\", \"spawn\": \"Marked\"}]}]}");
+    EXPECT_TRUE(errors.empty()) << joined(errors);
+    EXPECT_NE(world.find_path("/A"), nullptr);
+}
+
+// A content folder on disk, with links in and out of it.
+struct ContentFolderTest : testing::Test {
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "fh-content-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        std::filesystem::create_directories(dir / "content" / "scenes");
+        std::filesystem::create_directories(dir / "content" / "templates");
+        std::filesystem::create_directories(dir / "outside");
+        write(dir / "outside" / "Secret.json", R"({"objects": [{"name": "Secret"}]})");
+        write(dir / "content" / "scenes" / "Inside.json", R"({"objects": [{"name": "Inside"}]})");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    static void write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
+    std::filesystem::path dir;
+};
+
+TEST_F(ContentFolderTest, FilesReachedThroughALinkMustLieInsideTheFolder) {
+    namespace fs = std::filesystem;
+    fs::create_symlink(dir / "outside" / "Secret.json", dir / "content" / "scenes" / "Out.json");
+    fs::create_symlink(dir / "outside", dir / "content" / "templates" / "more");
+    fs::create_symlink(dir / "outside" / "Secret.json", dir / "content" / "templates" / "Secret.json");
+    fs::create_symlink("Inside.json", dir / "content" / "scenes" / "Alias.json");
+    ContentLibrary lib(dir / "content");
+
+    std::vector<std::string> errors;
+    EXPECT_FALSE(lib.prepare_scene("Out", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("leads outside the content folder"), std::string::npos) << errors[0];
+    errors.clear();
+    EXPECT_FALSE(lib.find_template("Secret", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("leads outside the content folder"), std::string::npos) << errors[0];
+
+    errors.clear();
+    EXPECT_TRUE(lib.prepare_scene("Alias", errors)) << errors.at(0);  // a link that stays inside is fine
+    EXPECT_TRUE(lib.prepare_scene("Inside", errors));
+    EXPECT_TRUE(errors.empty());
 }

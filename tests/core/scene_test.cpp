@@ -12,7 +12,10 @@ struct SceneTest : testing::Test {
         journal().clear();
         world.set_scene_list({"One", "Two"});
         world.set_scene_builder([](const std::string& name) -> World::SceneBuild {
-            if (name != "One" && name != "Two") return {};
+            if (name != "One" && name != "Two") {
+                log_line("no scene named " + name);
+                return {};
+            }
             return [name](World& w) {
                 SceneObject& o = w.create_object(name + "Root");
                 o.add_component<Recorder>().label = name;
@@ -82,5 +85,5 @@ TEST_F(SceneTest, SceneThatCannotBeBuiltLeavesTheOldOne) {
     world.step(0.1f);
     EXPECT_EQ(world.active_scene_name(), "One");
     EXPECT_NE(world.find_by_name("OneRoot"), nullptr);
-    EXPECT_TRUE(log.contains("Missing was not loaded"));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"no scene named Missing"}) << "the builder's reason, and no echo";
 }

@@ -13,6 +13,7 @@
 #include "app/Console.h"
 #include "app/Session.h"
 #include "app/commands/AdsCommands.h"
+#include "app/commands/AudioCommands.h"
 #include "app/commands/InputCommands.h"
 #include "app/commands/PhysicsCommands.h"
 #include "app/commands/ShooterCommands.h"
@@ -30,6 +31,7 @@ struct RoadFixture : testing::Test {
         add_physics_commands(console, session.physics());
         add_shooter_commands(console);
         add_ads_commands(console, session);
+        add_audio_commands(console);
         // Statics outlive the scenes of earlier tests.
         GameManager::OneDeath = false;
         GameManager::PlayerDeath = false;

@@ -9,12 +9,15 @@
 #include "e2e/RoadFixture.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/SkinnedMeshRenderer.h"
+#include "engine/physics/Collider.h"
+#include "game/hunt/AnimalHunt.h"
 #include "game/hunt/LevelHandler.h"
 #include "game/hunt/LevelManager.h"
 #include "game/hunt/LevelOrganizer.h"
 #include "game/wildlife/Animalcheck.h"
 #include "game/wildlife/AttackingAI.h"
 #include "game/wildlife/AttackingBeastAI.h"
+#include "game/wildlife/OtherAnimalAI.h"
 #include "game/wildlife/SurvivalAI.h"
 
 using namespace fh;
@@ -119,6 +122,93 @@ TEST_P(ContentTest, EveryDrawnThingIsAPrimitiveWithAColourAndThePatrolPointsExis
 
 INSTANTIATE_TEST_SUITE_P(Hunts, ContentTest, testing::ValuesIn(environments),
                          [](const auto& info) { return std::string(info.param.scene); });
+
+// The animal flow's hunts: one stage per hunted animal, picked by the stored animal.
+struct AnimalHuntContent : RoadFixture, testing::WithParamInterface<const char*> {
+    // Whether each of the stage's targets carries a body and a head zone collider.
+    static bool zoned(SceneObject& animal, const char* body, const char* head) {
+        std::vector<Collider*> colliders;
+        animal.get_components_in_children(colliders, true);
+        bool b = false, h = false;
+        for (Collider* c : colliders) {
+            b |= c->object().tag() == body;
+            h |= c->object().tag() == head;
+        }
+        return b && h;
+    }
+};
+
+TEST_P(AnimalHuntContent, EveryStageHuntsItsAnimalAndCanBeWon) {
+    const std::string scene = GetParam();
+    run("load Menu\nstep 1\n");
+    ASSERT_TRUE(session.world().load_scene_now(scene));
+    const AnimalHunt* found = session.world().find_component<AnimalHunt>();
+    ASSERT_TRUE(found);
+    // Copies: the scene is loaded again for each stage.
+    const std::vector<std::string> animals = found->Animals, objectives = found->LevelObjectives;
+    const std::vector<float> times = found->LevelTimes;
+    ASSERT_FALSE(animals.empty());
+    for (size_t i = 0; i < animals.size(); ++i) {
+        SCOPED_TRACE(scene + " " + animals[i]);
+        session.prefs().set_string("Animal", animals[i]);
+        ASSERT_TRUE(session.world().load_scene_now(scene));
+        run("step 1\n");
+        ASSERT_TRUE(LevelManager::instance);
+        EXPECT_EQ(LevelManager::instance->CurrentStageLevel, static_cast<int>(i) + 1);
+        LevelHandler* h = LevelManager::instance->ActiveStageHandler();
+        ASSERT_TRUE(h);
+
+        // The mission the hunt shows and times is this stage's.
+        LevelOrganizer* organizer = LevelOrganizer::instance.get();
+        ASSERT_TRUE(organizer);
+        EXPECT_EQ(organizer->Active_LevelObjective, objectives.at(i));
+        EXPECT_EQ(GameManager::Timer, times.at(i));
+        EXPECT_GT(GameManager::Timer, 60);
+        EXPECT_GT(h->WinScore, h->FailedScore);
+
+        // Targets: the picked animal only, enough of them, each with its two zones; no
+        // dinosaurs, so no shot kind can be asked for.
+        std::vector<AttackingAI*> dinos;
+        std::vector<AttackingBeastAI*> beasts;
+        std::vector<SurvivalAI*> survivors;
+        h->object().get_components_in_children(dinos, true);
+        h->object().get_components_in_children(beasts, true);
+        h->object().get_components_in_children(survivors, true);
+        EXPECT_TRUE(dinos.empty());
+        EXPECT_TRUE(h->AnimalAttackingAI.empty());
+        EXPECT_EQ(h->BodyShotKill + h->HeadShotKill + h->LungShotKill, 0);
+        EXPECT_GE(static_cast<int>(beasts.size() + survivors.size()), h->NAnimlKill);
+        EXPECT_GT(h->NAnimlKill, 0);
+        for (AttackingBeastAI* b : beasts) {
+            EXPECT_EQ(b->object().name().rfind(animals[i], 0), 0u) << b->object().path();
+            EXPECT_TRUE(zoned(b->object(), "AttackBodyBeast", "AttackHeadBeast")) << b->object().path();
+            EXPECT_GE(b->WayPoints.size(), 3u) << b->object().path();
+        }
+        for (SurvivalAI* s : survivors) {
+            EXPECT_EQ(s->object().name().rfind(animals[i], 0), 0u) << s->object().path();
+            EXPECT_TRUE(zoned(s->object(), "Body", "Head")) << s->object().path();
+        }
+    }
+    // An animal the scene does not host plays its first stage.
+    session.prefs().set_string("Animal", "Unicorn");
+    ASSERT_TRUE(session.world().load_scene_now(scene));
+    EXPECT_EQ(LevelManager::instance->CurrentStageLevel, 1);
+    EXPECT_TRUE(log.contains("no stage hunts \"Unicorn\""));
+}
+
+TEST_P(AnimalHuntContent, TheHuntSkeletonIsThereAndTheSceneryIsDrawn) {
+    run("load " + std::string(GetParam()) + "\nstep 1\n");
+    int drawn = 0;
+    for (const auto& o : session.world().objects()) drawn += o->get_component<MeshRenderer>() != nullptr;
+    EXPECT_GT(drawn, 40);
+    for (int i = 1; i <= 20; ++i) EXPECT_TRUE(session.world().find_by_name("W" + std::to_string(i))) << i;
+    for (int i = 1; i <= 7; ++i) EXPECT_TRUE(session.world().find_by_name("P" + std::to_string(i))) << i;
+    for (const char* path : {"/Stages", "/Settings", "/Terrain", "/Camp", "/Crossing", "/Player", "/Hunt/UI/ObjectivePanel"})
+        EXPECT_TRUE(session.world().find_path(path)) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(AnimalHunts, AnimalHuntContent, testing::Values("NewJungle", "0Jungle", "jungle", "Desert"),
+                         [](const auto& info) { return std::string("_") + info.param; });
 
 struct ContentFiles : RoadFixture {};
 

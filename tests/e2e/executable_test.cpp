@@ -5,8 +5,12 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,13 +18,13 @@ namespace {
 
 struct Result {
     int code;
-    std::string out;  // standard output only: the transcript
+    std::string out;  // standard output (the transcript), and the log when asked for
 };
 
-Result run(const std::string& args) {
+Result run(const std::string& args, bool with_log = false) {
     // No display: "play" without --headless must refuse rather than open a window.
     const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(FERNHOLLOW_EXE) +
-                            " " + args + " 2>/dev/null";
+                            " " + args + (with_log ? " 2>&1" : " 2>/dev/null");
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf;
@@ -83,6 +87,31 @@ TEST_F(Executable, TwoAutoplayRunsWithOneSeedPrintTheSameTranscript) {
     EXPECT_NE(a.out.find("played 3 hunts"), std::string::npos) << a.out;
 }
 
+TEST_F(Executable, TheBotPlaysTheAnimalFlowThroughEachAnimalHunt) {
+    Result r = run("play --headless --autoplay --flow animals --hunts 8 --seed 5 --prefs " + store());
+    ASSERT_EQ(r.code, 0) << r.out;
+    // Each hunt comes from the animal picker, the gun shop and the stage grid, and ends.
+    size_t from = 0;
+    std::vector<std::string> scenes;
+    for (int hunt = 1; hunt <= 8; ++hunt) {
+        const std::string head = "hunt " + std::to_string(hunt) + ": \"";
+        const size_t at = r.out.find(head, from);
+        ASSERT_NE(at, std::string::npos) << r.out;
+        const size_t start = at + head.size();
+        scenes.push_back(r.out.substr(start, r.out.find('"', start) - start));
+        const size_t result = r.out.find("  result: ", at);
+        ASSERT_NE(result, std::string::npos) << "hunt " << hunt << " reached no result:\n" << r.out;
+        EXPECT_LT(r.out.rfind("stages: ", at), at) << "the stage grid led to hunt " << hunt;
+        from = result;
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"NewJungle", "0Jungle", "jungle", "Desert", "NewJungle", "0Jungle",
+                                                "jungle", "Desert"}));
+    EXPECT_NE(r.out.find("gun shop: upgraded gun 2 to level 1, bars 35"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("played 8 hunts"), std::string::npos);
+    Result bad = run("play --headless --autoplay --flow beasts --prefs " + store());
+    EXPECT_NE(bad.code, 0);
+}
+
 TEST_F(Executable, PlayWithoutADisplayOrAutoplayWithoutHeadlessIsRefused) {
     for (const char* args : {"play", "play --autoplay", "play --headless"}) {
         Result r = run(std::string(args) + " --prefs " + store());
@@ -91,6 +120,35 @@ TEST_F(Executable, PlayWithoutADisplayOrAutoplayWithoutHeadlessIsRefused) {
     }
     Result bad = run("play --headless --autoplay --env Jungle --prefs " + store());
     EXPECT_NE(bad.code, 0) << "the Forest's hunt is named Jungle, but the environment is Forest";
+}
+
+// A modder's copy of the content with the Jungle's terrain moved 2^31 m out once
+// smashed the stack in the navigation build; now the scene is refused at load.
+TEST_F(Executable, ASceneFarOffTheWorldIsRefusedAndALongRayReturns) {
+    namespace fs = std::filesystem;
+    const fs::path content = dir / "content";
+    fs::copy(FH_CONTENT_DIR, content, fs::copy_options::recursive);
+    std::ifstream in(content / "scenes" / "Jungle.json");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const size_t terrain = text.find("\"name\": \"Terrain\"");
+    const size_t at = text.find("\"position\": [-160, 0, -160]", terrain);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::strlen("\"position\": [-160, 0, -160]"), "\"position\": [-160, 0, 2147483648]");
+    std::ofstream(content / "scenes" / "Jungle.json") << text;
+
+    const std::string prefs = " --prefs " + store();
+    Result far = run("run --headless --content " + content.string() + " --scene Jungle --frames 5" + prefs, true);
+    EXPECT_EQ(far.code, 1) << far.out;
+    EXPECT_NE(far.out.find("/Terrain: position: 2147483648 lies beyond the world's extent"), std::string::npos) << far.out;
+
+    // The shipped Jungle: a ray of 2^31 m ends where a short one does.
+    std::ofstream(dir / "rays.txt") << "raycast 0 1 0 1 0 0 1000\nraycast 0 1 0 1 0 0 2147483647\n";
+    Result rays = run("run --headless --scene Jungle --commands " + (dir / "rays.txt").string() + prefs);
+    ASSERT_EQ(rays.code, 0) << rays.out;
+    const size_t first = rays.out.find("raycast = /Terrain");
+    ASSERT_NE(first, std::string::npos) << rays.out;
+    const std::string line = rays.out.substr(first, rays.out.find('\n', first) - first + 1);
+    EXPECT_EQ(count(rays.out, line), 2u) << rays.out;
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ struct HuntFixture : testing::Test {
           {"name": "Beast1", "components": [{"type": "StandInBeast"}]},
           {"name": "Beast2", "components": [{"type": "StandInBeast"}]},
           {"name": "Sound", "children": [
-            {"name": "Audio", "components": [{"type": "AudioSource", "clip": "Music:100", "loop": true}]},
+            {"name": "Audio", "components": [{"type": "AudioSource", "clip": "HuntAmbience:100", "loop": true}]},
             {"name": "Buttons", "components": [{"type": "AudioSource"}]}]},
           {"name": "Hunt", "components": [{"type": "GameManager",
              "TotalCashWinPanel": "/UI/GamePanel/Cash", "AnimalRemanText": "/UI/GamePanel/Kills",
@@ -241,7 +241,7 @@ struct HuntFixture : testing::Test {
              "LoadingPanel": "/UI/LoadingPanel", "Lookpad": "/UI/Lookpad",
              "PlayerWeapons": "/Player/Weapons", "PlayerRagdol": "Ragdoll", "RagdolSpawnPoint": "/Player",
              "Audio": "/Sound/Audio", "buttonsound": "/Sound/Buttons",
-             "ButtonPress": "Click:0.1", "LevelCompleteSound": "Win:2", "GameOverSound": "Lose:2",
+             "ButtonPress": "ButtonClick:0.1", "LevelCompleteSound": "LevelComplete:2", "GameOverSound": "GameOver:2",
              "runbuttonoff": "/UI/GamePanel/Run"}]},
           {"name": "Controls", "tag": "gameplaybutton", "components": [{"type": "CanvasGroup"}]},
           {"name": "UI", "children": [

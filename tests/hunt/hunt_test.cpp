@@ -32,7 +32,7 @@ TEST_F(HuntTest, NothingRunsUntilTheObjectivePanelCloses) {
     begin();
     EXPECT_TRUE(shown("/UI/GamePanel"));
     EXPECT_FALSE(shown("/UI/ObjectivePanel"));
-    EXPECT_TRUE(media.audio.was_started("Click"));
+    EXPECT_TRUE(media.audio.was_started("ButtonClick"));
     EXPECT_LT(GameManager::Timer, 200);
     EXPECT_EQ(text("/UI/GamePanel/Timer"), "3 : 20");
     EXPECT_EQ(text("/UI/GamePanel/Kills"), "0 / 2");
@@ -87,7 +87,7 @@ TEST_F(HuntTest, TheCountdownsFirstFrameBelowZeroStartsOneGameOver) {
     EXPECT_FLOAT_EQ(at("/Sound/Audio").get_component<AudioSource>()->effective_volume(), 0);
     EXPECT_GT(at("/Sound/Buttons").get_component<AudioSource>()->effective_volume(), 0);
     // The end sound once, and the first dinosaur body with it.
-    EXPECT_TRUE(media.audio.was_started("Lose"));
+    EXPECT_TRUE(media.audio.was_started("GameOver"));
     EXPECT_EQ(world.find_path("/Dino1"), nullptr);
     EXPECT_NE(world.find_path("/Dino2"), nullptr);
 }
@@ -135,7 +135,7 @@ TEST_F(HuntTest, TheLastShotOfEachKillDecidesTheShotTargets) {
         EXPECT_EQ(text(panel + "/LS"), c.lung_text);
         EXPECT_EQ(text(panel + "/Score"), std::to_string(c.won ? plan.win : plan.failed));
         EXPECT_EQ(cash(), c.won ? plan.win : plan.failed);
-        EXPECT_TRUE(media.audio.was_started(c.won ? "Win" : "Lose"));
+        EXPECT_TRUE(media.audio.was_started(c.won ? "LevelComplete" : "GameOver"));
     }
 }
 

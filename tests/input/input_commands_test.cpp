@@ -111,7 +111,7 @@ TEST_F(InputCommandTest, BadInputCommandsAreRefusedWithAReason) {
               "error (line 5): touch: touch 0 is not down\n"
               "error (line 7): touch: touch 4 is already down\n"
               "error (line 8): expected a number, got x\n"
-              "error (line 9): touch: the id is a number\n");
+              "error (line 9): expected an integer, got one\n");
 }
 
 TEST_F(InputCommandTest, InputFromDevicesIsNotPlayedByTheConsole) {

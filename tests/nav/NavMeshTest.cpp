@@ -254,5 +254,19 @@ TEST(NavMesh, LargeTerrainBuildsInTilesAndPathsFollowTheGround) {
     EXPECT_LT(path_length(path), distance(a, b) * 1.02f);
 }
 
+// A hunt's terrain moved far out: a float there steps by hundreds of metres, coarser
+// than any voxel, and Recast's rasteriser overruns its buffers on such triangles.
+TEST(NavMesh, GeometryBeyondTheWorldsExtentIsRefusedNotRasterised) {
+    for (float far : {2147483648.0f, -2.0f * world_extent}) {
+        SCOPED_TRACE(far);
+        NavGeometry g = test::rolling_terrain(320.0f, 4.0f);
+        for (Vec3& v : g.vertices) v.z += far;
+        NavMesh mesh;
+        LogCapture log;
+        EXPECT_FALSE(mesh.build(g, NavBuildSettings{}));
+        EXPECT_TRUE(log.contains("nav: build failed: the geometry reaches beyond the world's extent")) << log.lines().at(0);
+    }
+}
+
 }  // namespace
 }  // namespace fh

@@ -121,6 +121,44 @@ struct ShapeTop {
     float top;  // height of the first surface a ray straight down meets, body at the origin
 };
 
+// A hunt's ground: 81 x 81 samples 4 m apart, rolling a little.
+BodyId add_hunt_terrain(PhysicsWorld& world) {
+    HeightField f;
+    f.columns = f.rows = 81;
+    f.cell_size = 4;
+    f.heights.resize(81 * 81);
+    for (int r = 0; r < 81; ++r)
+        for (int c = 0; c < 81; ++c) f.heights[r * 81 + c] = 2 * std::sin(c * 0.3f) * std::cos(r * 0.2f);
+    BodyDesc d;
+    d.shape = Shape::height_field(std::move(f));
+    d.position = {-160, 0, -160};
+    return world.add_body(d);
+}
+
+TEST_F(RayTest, ARayLongerThanTheWorldFindsWhatAShortOneFinds) {
+    const BodyId ground = add_hunt_terrain(world);
+    struct Case {
+        Vec3 from, dir;
+    } cases[] = {{{0, 0.1f, 0}, {1, 0, 0}}, {{0, 1, 0}, {1, -0.01f, 0.3f}}, {{-150, 30, -150}, {1, -0.1f, 1}},
+                 {{3, 0.1f, -5000}, {0, 0, 1}}, {{0, 50, 0}, {1, 0, 0}}, {{0, 1, 0}, {0, 1, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << " " << c.from.y << " " << c.from.z);
+        const std::optional<RayHit> near = world.raycast(c.from, c.dir, 20000);
+        for (float length : {2147483647.0f, 3e38f}) {
+            const std::optional<RayHit> far = world.raycast(c.from, c.dir, length);
+            ASSERT_EQ(far.has_value(), near.has_value());
+            if (!near) continue;
+            EXPECT_EQ(far->body, near->body);
+            EXPECT_NEAR(far->distance, near->distance, 1e-2f);
+            std::vector<RayHit> all;
+            EXPECT_EQ(world.raycast_all(c.from, c.dir, length, all), world.raycast_all(c.from, c.dir, 20000, all));
+        }
+    }
+    const std::optional<RayHit> hit = world.raycast({0, 0.1f, 0}, {1, 0, 0}, 2147483647.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->body, ground);
+}
+
 TEST(ShapeSizeTest, RayFromAboveMeetsEachShapeAtItsTop) {
     const ShapeTop cases[] = {
         {"box", Shape::box({1, 0.25f, 1}), {}, 0.25f},

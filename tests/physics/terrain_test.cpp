@@ -70,6 +70,17 @@ struct Landing {
 
 // A ridge's crest is a real edge and a ball beside it rolls down its own side; the
 // valley's floor line is not, and a ball comes to rest in it touching both slopes.
+TEST_F(TerrainTest, AHeightFieldWiderThanTheWorldStaysOut) {
+    HeightField f;
+    f.columns = 3;
+    f.rows = 3;
+    f.cell_size = 1e9f;  // its grid walk would count cells past an int
+    f.heights.assign(9, 0.0f);
+    EXPECT_NE(Shape::height_field(f).problem().find("wider than the world"), std::string::npos);
+    f.cell_size = 4;
+    EXPECT_EQ(Shape::height_field(f).problem(), "");
+}
+
 TEST(TerrainEdgeTest, RidgesShedBallsAndValleysHoldThem) {
     const float in_valley_y = 0.4f / std::cos(std::atan(0.5f));
     const Landing cases[] = {

@@ -131,7 +131,7 @@ struct WildlifeTest : testing::Test {
             {"type": "MinimapMarker", "icon": "dino"},
             {"type": "AttackingAI", "agent": "~", "Audio": "~", "MainCam": "/Player", "HeadCollider": "~/Neck/Head",
              "BloodFX": "Blood", "canvas": "~/Canvas", "HealthImage": "~/Canvas/Fill", "InfraredImage": "~/Body", "health": 100,
-             "DinoDistance": 10, "DeathSound": "Roar:2", "Attacksound": "Bite:1", "IdleSound": "Breath:3",
+             "DinoDistance": 10, "DeathSound": "DinoDeath:2", "Attacksound": "DinoBite:1", "IdleSound": "DinoBreath:3",
              "WayPoints": ["/Points/A"]},
             {"type": "AnimationCue", "first_s": 0.5, "interval_s": 1})" +
                extra_components + R"(],

@@ -107,7 +107,7 @@ TEST_F(AttackingTest, HuntingRunsBeyondDinoDistanceAndBitesWithin) {
     EXPECT_TRUE(animator().get_bool("attack"));
     EXPECT_FLOAT_EQ(agent().speed, 0);
     EXPECT_FALSE(dino().IsRuning);
-    EXPECT_EQ(get<AudioSource>("/Dino").clip().name, "Bite");
+    EXPECT_EQ(get<AudioSource>("/Dino").clip().name, "DinoBite");
     EXPECT_EQ(destination(), (Vec3{0, 0, 10}));
 }
 

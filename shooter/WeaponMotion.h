@@ -1,0 +1,41 @@
+#pragma once
+// How a gun moves in the hand: it kicks back and up on a shot and settles, dips out of
+// the view while it reloads, and shows its muzzle flash for a moment after each shot.
+// On the weapon's own object; moves that object's local transform about where it was
+// authored.
+//
+//   {"type": "WeaponMotion", "flash": "~/.../ScoutRifle/Flash", "kick_m": 0.06,
+//    "kick_degrees": 6, "dip_degrees": 35}
+
+#include "engine/core/Script.h"
+
+namespace fh {
+
+class Weapon;
+
+class WeaponMotion : public Script {
+    FH_COMPONENT(WeaponMotion)
+public:
+    ObjectRef flash;            // authored; shown after a shot, else hidden
+    float kick_m = 0.05f;       // authored; pushed back this far by a shot
+    float kick_degrees = 5;     // authored; and tipped up this much
+    float settle_s = 0.18f;     // authored; back at rest after this long
+    float dip_degrees = 35;     // authored; tipped down while reloading
+    float dip_m = 0.12f;        // authored; and lowered this far
+    float flash_s = 0.06f;      // authored; how long the flash shows (at least one drawn frame)
+
+    void on_start() override;
+    void on_after_frame() override;
+    void on_disable() override;
+
+private:
+    Ref<Weapon> weapon_;
+    Vec3 rest_position_;
+    Quat rest_rotation_;
+    int shots_seen_ = 0;
+    float since_shot_s_ = 100;
+    int flash_frames_ = 0;
+    float dip_ = 0;
+};
+
+}  // namespace fh

@@ -1,0 +1,59 @@
+// The game's sounds: every clip the scenes and templates name is made by the sound bank,
+// and the real scenes are heard through the mixer.
+
+#include <filesystem>
+#include <vector>
+
+#include "e2e/RoadFixture.h"
+#include "engine/media/AudioMixer.h"
+
+namespace fh::test {
+namespace {
+
+struct SoundContent : RoadFixture {};
+
+TEST_F(SoundContent, EveryClipOfEverySceneAndTemplateHasARecipe) {
+    ASSERT_TRUE(session.sounds().loaded());
+    std::vector<std::string> errors;
+    const std::vector<std::string> scenes = session.content().scene_list(errors);
+    ASSERT_GE(scenes.size(), 4u);
+    for (const std::string& scene : scenes) session.content().prepare_scene(scene, errors);
+    for (const auto& f : std::filesystem::directory_iterator(default_content_dir() + "/templates"))
+        session.content().find_template(f.path().stem().string(), errors);
+    for (const std::string& e : errors) ADD_FAILURE() << e;
+}
+
+TEST_F(SoundContent, AClipWithNoRecipeRefusesTheSceneNamingFileObjectFieldAndClip) {
+    std::vector<std::string> errors;
+    auto build = session.content().prepare_scene_text(
+        R"({"objects": [{"name": "Herd", "children": [
+             {"name": "Zebu", "components": [{"type": "AudioSource", "clip": "ZebuMoo:1"}]}]}]})",
+        "scenes/Savanna.json", errors);
+    EXPECT_FALSE(build);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "scenes/Savanna.json: /Herd/Zebu: AudioSource.clip: no sound recipe for clip \"ZebuMoo\" in " +
+                             default_content_dir() + "/sounds/bank.json; add one there");
+}
+
+TEST_F(SoundContent, EachHuntHasItsOwnAmbience) {
+    const std::pair<const char*, const char*> hunts[] = {
+        {"Mountain", "\"MountainWind:90\""}, {"Jungle", "\"JungleAmbience:90\""}, {"Island", "\"IslandSurf:90\""}};
+    for (auto [scene, clip] : hunts) {
+        run("load " + std::string(scene) + "\nstep 1\n");
+        EXPECT_EQ(value("/Hunt/Sound/Music#AudioSource.clip"), clip) << scene;
+    }
+}
+
+TEST_F(SoundContent, TheMenuIsHeardThroughTheMixer) {
+    AudioMixer mixer(session.world(), session.sounds());
+    run("load Menu\nstep 10\n");
+    std::vector<float> pcm(2 * 4800);
+    mixer.render(pcm.data(), 4800);
+    float peak = 0;
+    for (float s : pcm) peak = std::max(peak, std::fabs(s));
+    EXPECT_GT(peak, 0.05f);
+    EXPECT_LE(peak, AudioMixer::limit);
+}
+
+}  // namespace
+}  // namespace fh::test
