@@ -20,6 +20,8 @@ const TypeInfo& Button::static_type() {
         t.field("click_targets", &Button::click_targets);
         t.field("click_ops", &Button::click_ops);
         t.field("click_args", &Button::click_args);
+        t.field("hold_targets", &Button::hold_targets);
+        t.field("hold_ops", &Button::hold_ops);
     });
 }
 
@@ -141,6 +143,36 @@ Button::ClickResult Button::click() {
         ++result.ran;
     }
     return result;
+}
+
+int Button::hold(bool down) {
+    if (down && !usable()) return 0;
+    const std::string where = object().path();
+    const auto targets = hold_targets;  // a binding may change them
+    const auto ops = hold_ops;
+    int ran = 0;
+    for (size_t i = 0; i < ops.size(); ++i) {
+        SceneObject* target = i < targets.size() ? targets[i].get() : nullptr;
+        if (!target) {
+            log_line(where + ": Button: hold binding " + std::to_string(i) + " skipped: no target object");
+            continue;
+        }
+        Component* receiver = nullptr;
+        const OpInfo* op = nullptr;
+        for (auto& c : target->components())
+            if ((op = c->type_info().find_op(ops[i]))) {
+                receiver = c.get();
+                break;
+            }
+        if (!receiver || op->argument != ValueKind::boolean) {
+            log_line(where + ": Button: hold binding " + std::to_string(i) + " skipped: nothing on " + target->path() +
+                     " has the operation " + ops[i] + " taking true or false");
+            continue;
+        }
+        op->call(*receiver, Value(down));
+        ++ran;
+    }
+    return ran;
 }
 
 bool Button::usable() const {

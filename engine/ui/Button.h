@@ -12,6 +12,12 @@
 // operation without an argument takes none. A binding that cannot run (no target, no
 // such operation, an argument that does not read) is skipped with a log line; the
 // others still run. Bindings are checked, with log lines, when the button is enabled.
+//
+// Hold bindings are for controls held under a thumb (Fire, Run): each operation takes a
+// bool, true when a touch goes down on the button and false when it lifts (wherever it
+// lifts). A touch on a button with hold bindings holds it instead of clicking it; a
+// click (the console, the debug list) still runs the click bindings.
+//   "hold_targets": ["/PlayerRoot/Player"], "hold_ops": ["HoldFire"]
 
 #include <algorithm>
 #include <string>
@@ -35,6 +41,8 @@ public:
     std::vector<ObjectRef> click_targets;  // authored "click_targets"
     std::vector<std::string> click_ops;    // authored "click_ops"
     std::vector<std::string> click_args;   // authored "click_args"
+    std::vector<ObjectRef> hold_targets;   // authored "hold_targets"
+    std::vector<std::string> hold_ops;     // authored "hold_ops": operations taking a bool
 
     void add_binding(SceneObject* target, std::string op, std::string arg = {});
 
@@ -45,6 +53,11 @@ public:
     };
     // Runs the bindings in order, when usable().
     ClickResult click();
+    bool has_hold() const { return !hold_ops.empty(); }
+    // Runs the hold bindings with down; a press that cannot be made (usable() false) holds
+    // nothing, a release always runs. Returns the bindings that ran.
+    int hold(bool down);
+
     // Interactable, enabled, active, and no canvas group above it shuts it.
     bool usable() const;
 

@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScreenLayout.h"
@@ -292,4 +293,26 @@ TEST_F(LayoutTest, SeeThroughControlsTakeNoTouchesAndFocusLossPressesOnlyAVisibl
     at<CanvasGroup>("/Hud/Controls").set_alpha(1);
     EXPECT_EQ(layout.widget_at({1230, 50})->path(), "/Hud/Controls/Fire");
     EXPECT_TRUE(ui_journal().empty());
+}
+
+TEST_F(LayoutTest, AThumbControlWithHoldBindingsIsHeldWhileTheFingerStaysDown) {
+    ASSERT_EQ(load(R"({"objects": [
+      {"name": "Player", "components": [{"type": "Receiver"}]},
+      {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Fire", "components": [
+          {"type": "ScreenRect", "anchor_min": [1, 0], "anchor_max": [1, 0], "pivot": [1, 0], "size": [200, 200]},
+          {"type": "Button", "click_targets": ["/Player"], "click_ops": ["Ping"],
+           "hold_targets": ["/Player", "/Player"], "hold_ops": ["Toggle", "Ping"]}]}]}]})"),
+              "");
+    LogCapture log;
+    router.began(3, {1180, 100});
+    EXPECT_EQ(ui_journal(), std::vector<std::string>{"Player.Toggle true"});
+    router.moved(3, {600, 400});  // sliding off keeps holding until the finger lifts
+    router.ended(3, {600, 400});
+    EXPECT_EQ(ui_journal(), (std::vector<std::string>{"Player.Toggle true", "Player.Toggle false"}));
+    EXPECT_TRUE(log.contains("hold binding 1 skipped")) << "Ping takes no bool";
+    // A click still runs the click bindings.
+    ui_journal().clear();
+    at<Button>("/Hud/Fire").click();
+    EXPECT_EQ(ui_journal(), std::vector<std::string>{"Player.Ping"});
 }
