@@ -248,19 +248,21 @@ void WidgetOverlay::draw_screen_elements(ImDrawList& dl, World& world) {
     // The screen pictures (crosshair, hit marker, pain, fade) come with the scene's frame;
     // the screen texts are drawn here.
     const float w = width_, h = height_;
-    // Texts last to first: a text's shadow is its child, made after it, and lies beneath.
-    const auto& all = world.objects();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        const SceneObject& o = **it;
-        if (o.is_destroyed() || !o.active_in_hierarchy()) continue;
-        auto* st = o.get_component<ScreenText>();
-        if (!st || !st->enabled() || st->text.empty()) continue;
-        const Vec2 vp = st->viewport_position();
-        const float size = std::max(14.0f, h * 0.035f);
-        // The text's lower left corner at its place.
-        const Vec2 at{vp.x * w + st->offset.x * h / 720, vp.y * h + st->offset.y * h / 720};
-        dl.AddText(font(true, size), size, {at.x, h - at.y - size}, to_imgui(st->material_color), st->text.c_str());
-    }
+    // A text's shadow is a text on a child object: the children's texts go first, beneath.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& o : world.objects()) {
+            if (o->is_destroyed() || !o->active_in_hierarchy()) continue;
+            auto* st = o->get_component<ScreenText>();
+            if (!st || !st->enabled() || st->text.empty()) continue;
+            const SceneObject* parent = o->parent();
+            const bool shadow = parent && parent->get_component<ScreenText>();
+            if (shadow != (pass == 0)) continue;
+            const Vec2 vp = st->viewport_position();
+            const float size = std::max(14.0f, h * 0.035f);
+            // The text's lower left corner at its place.
+            const Vec2 at{vp.x * w + st->offset.x * h / 720, vp.y * h + st->offset.y * h / 720};
+            dl.AddText(font(true, size), size, {at.x, h - at.y - size}, to_imgui(st->material_color), st->text.c_str());
+        }
 }
 
 void WidgetOverlay::draw_ads(ImDrawList& dl, HouseAdScreen& ads) {
