@@ -55,8 +55,10 @@ void ScreenLayout::resolve() {
         if (o->is_destroyed()) continue;
         if (Canvas* c = o->get_component<Canvas>(); c && !under_canvas(*o)) canvases_.emplace_back(c);
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return a->sort_order < b->sort_order; });
+    // Insertion sort: stable, allocates nothing, and there are a handful of canvases.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t j = i; j > 0 && canvases_[j]->sort_order < canvases_[j - 1]->sort_order; --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
 
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     const PixelRect screen{inset_.left, inset_.bottom, std::max(0.0f, w - inset_.left - inset_.right),
