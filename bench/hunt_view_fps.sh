@@ -12,7 +12,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 run() {  # scene frames threads -> "wall-seconds cpu-seconds"
     local scene=$1 frames=$2 threads=$3
-    printf 'pref set-int MountainEnvLevel 8\npref set-int ForestEnvLevel 8\npref set-int IslandEnvLevel 8\nload %s\nstep 3\nclick /Hunt/UI/ObjectivePanel/Start\nstep %s\nquit\n' \
+    printf 'pref set-int MountainEnvLevel 8\npref set-int ForestEnvLevel 8\npref set-int IslandEnvLevel 8\nload %s\nstep 3\nclick /Hunt/UI/ObjectivePanel/Start\nset GameManager::Timer 600\nstep %s\nquit\n' \
         "$scene" "$frames" > "$dir/cmds"
     local start end
     rm -f "$dir"/prefs.db*

@@ -110,7 +110,8 @@ protected:
 
 TEST_P(HuntView, TheAimedRaptorSitsAtTheCrosshairUnderTheSkyGlowsInInfraredAndAShotFlashes) {
     const std::string env = GetParam();
-    // At the first stage, the objective closed and the level fade gone; then aimed, in
+    // At the first stage (a scene loaded straight has no countdown of its own, so one is
+    // set), the objective closed and the level fade gone; then aimed, in
     // infrared, and shot.
     const std::string commands = "pref set-int MountainEnvLevel 1\n"
                                  "pref set-int ForestEnvLevel 1\n"
@@ -118,6 +119,7 @@ TEST_P(HuntView, TheAimedRaptorSitsAtTheCrosshairUnderTheSkyGlowsInInfraredAndAS
                                  "load " + env + "\n"
                                  "step 3\n"
                                  "click /Hunt/UI/ObjectivePanel/Start\n"
+                                 "set GameManager::Timer 600\n"
                                  "step 150\n"
                                  "aim /Stages/Stage1/Raptor1/Body\n"
                                  "step 2\n"
