@@ -233,7 +233,9 @@ void main() {
     vec3 n = normalize(normal_matrix * normal);
     vec4 base = colour * tint;
     float sun = max(dot(n, -sun_dir), 0.0);
-    vec3 lit = base.rgb * (ambient * (0.8 + 0.35 * n.y) + sun_colour * sun);
+    // Sky light from above, the sun on faces turned to it; held short of washing out.
+    vec3 light = ambient * (0.6 + 0.25 * n.y) + sun_colour * (0.75 * sun);
+    vec3 lit = base.rgb * min(light, vec3(1.15));
     vec3 c = mix(lit, base.rgb, glow);
     float fog = clamp((distance(world.xyz, eye) - fog_range.x) / (fog_range.y - fog_range.x), 0.0, 1.0);
     shade = vec4(mix(c, fog_colour, fog * (1.0 - 0.6 * glow)), base.a);
@@ -652,13 +654,31 @@ const SceneRenderer::Ground& SceneRenderer::ground_for(const FrameGround& g) {
             if (edge) col = mix(col, colour_at(-100, {0, 1, 0}, cc, rr), 0.7f);  // the shore is low ground
             push_vertex(scratch_, g.origin + Vec3{x, y, z}, n, col);
         }
-    for (int r = 0; r + 1 < vr; ++r)
-        for (int c = 0; c + 1 < vc; ++c) {
-            const unsigned a = static_cast<unsigned>(r * vc + c), b = a + 1, d = a + static_cast<unsigned>(vc), e = d + 1;
-            // Seen from above, clockwise in our left-handed space (as the primitives).
-            scratch_indices_.insert(scratch_indices_.end(), {a, d, b, b, d, e});
-        }
+    // In square tiles, so the parts behind the eye or past the fog are skipped.
     Ground made;
+    constexpr int tile_cells = 16;
+    for (int tr = 0; tr + 1 < vr; tr += tile_cells)
+        for (int tc = 0; tc + 1 < vc; tc += tile_cells) {
+            GroundTile tile;
+            tile.first = static_cast<int>(scratch_indices_.size());
+            Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+            for (int r = tr; r < std::min(tr + tile_cells, vr - 1); ++r)
+                for (int c = tc; c < std::min(tc + tile_cells, vc - 1); ++c) {
+                    const unsigned a = static_cast<unsigned>(r * vc + c), b = a + 1, d = a + static_cast<unsigned>(vc),
+                                   e = d + 1;
+                    // Seen from above, clockwise in our left-handed space (as the primitives).
+                    scratch_indices_.insert(scratch_indices_.end(), {a, d, b, b, d, e});
+                    for (unsigned v : {a, e}) {
+                        const float* q = &scratch_[static_cast<std::size_t>(v) * stride_floats];
+                        lo = {std::min(lo.x, q[0]), std::min(lo.y, q[1]), std::min(lo.z, q[2])};
+                        hi = {std::max(hi.x, q[0]), std::max(hi.y, q[1]), std::max(hi.z, q[2])};
+                    }
+                }
+            tile.count = static_cast<int>(scratch_indices_.size()) - tile.first;
+            tile.centre = (lo + hi) * 0.5f;
+            tile.radius = (hi - lo).length() * 0.5f + g.cell_size;
+            made.tiles.push_back(tile);
+        }
     made.object = g.object;
     made.heights = g.heights;
     made.columns = cols;
@@ -813,8 +833,12 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
             if (!g.heights) continue;
             const Ground& ground = ground_for(g);
             glBindVertexArray(ground.mesh.vao);
-            glDrawElements(GL_TRIANGLES, ground.mesh.count, GL_UNSIGNED_INT, nullptr);
-            ++draw_calls_;
+            for (const GroundTile& t : ground.tiles) {
+                if (!visible(t.centre, t.radius)) continue;
+                glDrawElements(GL_TRIANGLES, t.count, GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(t.first) * sizeof(unsigned)));
+                ++draw_calls_;
+            }
         }
         glBindVertexArray(0);
         // Grounds no longer in the scene are let go of.

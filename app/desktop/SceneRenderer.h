@@ -52,6 +52,11 @@ private:
         int coarse_first = 0, coarse_count = 0;  // the same with coarse shapes
         bool small = false;        // only small props: drawn only near
     };
+    struct GroundTile {
+        Vec3 centre;
+        float radius = 0;
+        int first = 0, count = 0;  // indices
+    };
     struct Ground {
         const SceneObject* object = nullptr;
         const std::vector<float>* heights = nullptr;
@@ -59,6 +64,7 @@ private:
         Vec3 origin;
         bool infrared = false;
         Mesh mesh;
+        std::vector<GroundTile> tiles;
     };
 
     void build_programs();

@@ -73,7 +73,8 @@ Picture read_png(const fs::path& path) {
 bool raptor_like(Rgb c) { return c.r > 60 && c.r * 10 > c.g * 14 && c.r > 2 * c.b + 10; }
 // The heat look: orange, bright.
 bool glowing(Rgb c) { return c.r > 200 && c.g > 90 && c.g < 200 && c.b < 90; }
-bool flash_like(Rgb c) { return c.r > 230 && c.g > 180 && c.b < 150; }
+// The flash's own colour, drawn unlit: (1, 0.85, 0.35).
+bool flash_like(Rgb c) { return c.r > 240 && std::abs(c.g - 217) < 20 && std::abs(c.b - 89) < 30; }
 
 class HuntView : public ::testing::TestWithParam<const char*> {
 protected:
