@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/media/AudioSource.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "shooter/PlayerInput.h"
 #include "shooter/Sights.h"
@@ -27,6 +28,9 @@ const TypeInfo& Movement::static_type() {
         t.field("min_ground_normal_y", &Movement::min_ground_normal_y);
         t.field("ground_mask", &Movement::ground_mask);
         t.field("eye", &Movement::eye);
+        t.field("footstep_sound", &Movement::footstep_sound);
+        t.field("stride", &Movement::stride);
+        t.field("footstep_volume", &Movement::footstep_volume);
         t.field("speed_multiplier", &Movement::speed_multiplier);
         t.field("cancel_sprint", &Movement::cancel_sprint);
         t.field("side_input", &Movement::side_input);
@@ -141,6 +145,15 @@ void Movement::on_physics_step() {
     }
     transform().set_position(pos);
     velocity = (pos - start) / dt;
+
+    // Footsteps on the ground walked.
+    if (grounded && !footstep_sound.empty() && stride > 0) {
+        walked_m_ += Vec3{pos.x - start.x, 0, pos.z - start.z}.length();
+        if (walked_m_ >= stride) {
+            walked_m_ = 0;
+            if (auto* source = object().get_component<AudioSource>()) source->play_once(footstep_sound, footstep_volume);
+        }
+    }
 }
 
 }  // namespace fh

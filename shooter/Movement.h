@@ -17,9 +17,13 @@
 //   player height modifier       player_height_mod (m added to the eye height and to reach)
 //   holding breath / drowning    holding_breath / drowning (under water; set by water volumes)
 //
-//   {"type": "Movement", "walk_speed": 4, "run_speed": 8, "gravity": 20}
+//   {"type": "Movement", "walk_speed": 4, "run_speed": 8, "gravity": 20,
+//    "footstep_sound": "FootstepGrass:0.3", "stride": 1.6}
+//
+// A footstep plays once on the player's first audio source every stride walked on the ground.
 
 #include "engine/core/Script.h"
+#include "engine/media/AudioClip.h"
 
 namespace fh {
 
@@ -43,6 +47,9 @@ public:
     float min_ground_normal_y = 0.6f;  // flatter ground is walkable; steeper is a wall
     int ground_mask = ~((1 << 8) | (1 << 2));  // layers the rays meet
     ObjectRef eye;                   // raised to eye height; empty: the first child
+    AudioClip footstep_sound;        // the ground underfoot; "" for none
+    float stride = 1.6f;             // m walked between footsteps
+    float footstep_volume = 0.6f;    // of the source's volume
 
     // The game's fields.
     float speed_multiplier = 1;
@@ -73,6 +80,7 @@ private:
     Ref<PlayerInput> input_;
     Ref<Sights> sights_;
     float fall_speed_ = 0;  // m/s, downwards positive
+    float walked_m_ = 0;    // on the ground since the last footstep
     bool warned_no_physics_ = false;
 };
 

@@ -519,6 +519,7 @@ bool World::switch_to(const std::string& name) {
     compact();
     physics_accumulator_ = 0;
     active_scene_ = name;
+    for (System* s : systems_) s->scene_starting();
     size_t first_new = objects_.size();
     {
         BuildScope scope(*this);

@@ -25,6 +25,7 @@ public:
     virtual void physics_step(float /*fixed_dt*/) {}     // after the scripts' step hooks
     virtual void after_scripts(float /*dt*/) {}           // after all on_frame
     virtual void end_of_frame() {}                        // after destructions and scene switch
+    virtual void scene_starting() {}                      // the old scene is gone, the new one not yet built
     virtual void scene_switched() {}                      // a new scene has just been built
 };
 

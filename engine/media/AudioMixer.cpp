@@ -54,8 +54,7 @@ void AudioMixer::publish() {
             if (!s->is_playing()) continue;
             const bool held = paused && !s->ignore_listener_pause;
             anything_free = anything_free || !held;
-            float volume = s->mute ? 0 : std::clamp(s->volume, 0.0f, 1.0f);
-            if (!s->ignore_listener_volume) volume *= system->master_volume();
+            const float volume = s->effective_volume();
             float gl = 1, gr = 1;
             const float blend = std::clamp(s->spatial_blend, 0.0f, 1.0f);
             if (blend > 0 && ear) {

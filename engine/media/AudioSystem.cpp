@@ -21,6 +21,11 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::set_master_volume(float v) { master_volume_ = std::clamp(v, 0.0f, 1.0f); }
 
+void AudioSystem::scene_starting() {
+    paused_ = false;
+    master_volume_ = 1;
+}
+
 void AudioSystem::before_frame(float unscaled_dt) {
     for (AudioSource* s : sources_)
         if (s->playing_ || s->shot_count_ > 0) s->advance(unscaled_dt, paused_);

@@ -39,6 +39,9 @@ public:
     void set_master_volume(float v);  // clamped to 0..1
 
     void before_frame(float unscaled_dt) override;
+    // Every scene starts at full volume and unpaused, whatever the last one left (its
+    // game-over panel mutes); the new scene's sound settings apply their own level.
+    void scene_starting() override;
 
     // Live sources, in no particular order.
     const std::vector<AudioSource*>& sources() const { return sources_; }

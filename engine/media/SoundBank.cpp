@@ -1,6 +1,7 @@
 #include "engine/media/SoundBank.h"
 
 #include <fstream>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -153,9 +154,17 @@ bool SoundBank::load_text(std::string_view text, const std::string& source, std:
     loaded_ = false;
     made_ = false;
     sounds_.clear();
+    // Two recipes under one name (two people adding the same clip) would leave one unheard.
+    std::set<std::string> seen;
+    std::vector<std::string> twice;
+    auto note_names = [&](int depth, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::key && depth == 1 && !seen.insert(parsed.get<std::string>()).second)
+            twice.push_back(parsed.get<std::string>());
+        return true;
+    };
     json j;
     try {
-        j = json::parse(text);
+        j = json::parse(text, note_names);
     } catch (const json::parse_error& e) {
         errors.push_back(source + ": malformed JSON: " + e.what());
         return false;
@@ -165,6 +174,7 @@ bool SoundBank::load_text(std::string_view text, const std::string& source, std:
         return false;
     }
     loaded_ = true;
+    for (const std::string& name : twice) errors.push_back(source + ": " + name + ": named twice; keep one recipe");
     for (auto& [name, rj] : j.items()) {
         SoundRecipe recipe;
         recipe.seed = name_seed(name);

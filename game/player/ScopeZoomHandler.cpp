@@ -1,6 +1,5 @@
 #include "game/player/ScopeZoomHandler.h"
 
-#include "engine/core/Clock.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/media/CameraSystem.h"
@@ -10,9 +9,35 @@ namespace fh {
 
 Ref<ScopeZoomHandler> ScopeZoomHandler::Instance;
 
+namespace {
+
+constexpr float fov_step = 0.5f;           // degrees of zoom field of view a step
+constexpr float step_frame_s = 1.0f / 60;  // a step turns the knob as far as one 60 Hz frame
+
+// A zoom field of view of 0 or below is no zoom at all: the camera falls back to its
+// normal view. Such a minimum is refused where it is authored.
+void refuse_unzooming_minimum(TypeInfo& info) {
+    for (FieldInfo& f : info.fields) {
+        if (f.name != "MinZoomFov") continue;
+        f.set = [set = f.set](Component& c, const Value& v) -> std::string {
+            auto& knob = static_cast<ScopeZoomHandler&>(c);
+            const float before = knob.MinZoomFov;
+            std::string err = set(c, v);
+            if (err.empty() && !(knob.MinZoomFov > 0)) {
+                knob.MinZoomFov = before;
+                err = "must be above 0 degrees, or the zoom is no zoom";
+            }
+            return err;
+        };
+    }
+}
+
+}  // namespace
+
 const TypeInfo& ScopeZoomHandler::static_type() {
-    return define_type<ScopeZoomHandler>("ScopeZoomHandler", [](auto& t) {
-        t.template base<Script>();
+    static const TypeInfo info = [] {
+        TypeBuilder<ScopeZoomHandler> t("ScopeZoomHandler");
+        t.base<Script>();
         t.static_field("Instance", &ScopeZoomHandler::Instance);
         t.field("DragCurrentPosition", &ScopeZoomHandler::DragCurrentPosition);
         t.field("DragValue", &ScopeZoomHandler::DragValue);
@@ -21,12 +46,17 @@ const TypeInfo& ScopeZoomHandler::static_type() {
         t.field("RotateSpeed", &ScopeZoomHandler::RotateSpeed);
         t.field("MaxPositive", &ScopeZoomHandler::MaxPositive);
         t.field("MaxNegative", &ScopeZoomHandler::MaxNegative);
+        t.field("MinZoomFov", &ScopeZoomHandler::MinZoomFov);
         t.field("IsZoomTest", &ScopeZoomHandler::IsZoomTest);
         t.field("img_parent", &ScopeZoomHandler::img_parent);
         t.op("FncGetComponent", &ScopeZoomHandler::FncGetComponent);
         t.op("FncSetScorp", &ScopeZoomHandler::FncSetScorp);
         t.op("FncStoreCurrentPos", &ScopeZoomHandler::FncStoreCurrentPos);
-    });
+        TypeInfo i = t.take();
+        refuse_unzooming_minimum(i);
+        return i;
+    }();
+    return info;
 }
 
 void ScopeZoomHandler::on_create() { Instance = this; }
@@ -97,9 +127,10 @@ void ScopeZoomHandler::zoom_step(float direction) {
         warned_no_gun_ = true;
         return;
     }
+    if (direction > 0 && gun->zoom_fov - fov_step < MinZoomFov) return;  // as narrow as it goes
     invoke("FncStoreCurrentPos", 0.5f);
-    pivot->transform().rotate(Vec3{0, 0, 1}, direction * clock().delta() * RotateSpeed, Space::own);
-    gun->zoom_fov -= direction * 0.5f;
+    pivot->transform().rotate(Vec3{0, 0, 1}, direction * step_frame_s * RotateSpeed, Space::own);
+    gun->zoom_fov -= direction * fov_step;
 }
 
 float ScopeZoomHandler::first_touch_y(const DragEvent& e) const {

@@ -1,6 +1,6 @@
 // Faults a player met in the real scenes, each on the road a player takes: pausing over
-// the objective, a finished hunt that could be resumed, and armory texts that lagged
-// behind the store.
+// the objective, a finished hunt that could be resumed, armory texts that lagged behind
+// the store, silence after a game over, and a scope knob that zoomed out of the zoom.
 
 #include "e2e/RoadFixture.h"
 
@@ -114,6 +114,68 @@ TEST_F(PlayerFaults, TheArmoryTextsFollowAPaidUpgradeAndANewlyEquippedGun) {
     EXPECT_EQ(value("/Canvas/GunUpgradPanel/UpgradePrice#Text.text"), "\"200\"");
     run("click /Canvas/GunUpgradPanel/Upgrade\nstep 2\n");
     EXPECT_EQ(value("/Canvas/GunUpgradPanel/UpgradePrice#Text.text"), "\"550\"");
+}
+
+TEST_F(PlayerFaults, SoundComesBackInTheSceneAfterAGameOver) {
+    // The hunt's sound settings put the stored level back in the scene that follows.
+    run("pref set-int 1 1\npref set-float Sound 0.8\n");  // a player who turned the sound down
+    for (const char* leave : {"/Hunt/UI/GameOverPanel/Restart", "/Hunt/UI/GameOverPanel/Menu"}) {
+        SCOPED_TRACE(leave);
+        mountain(1);
+        EXPECT_EQ(value("AudioSystem::master_volume"), "0.8");
+        // Without the settings' slider pushing its level every frame the game over mutes.
+        run("set /Hunt/Sound/Music#VolumeControl.soundSlider none\n"
+            "set GameManager::Timer 0.4\nstep 30\nstep-seconds 3.2\n");
+        ASSERT_TRUE(shown("/Hunt/UI/GameOverPanel"));
+        EXPECT_EQ(value("AudioSystem::master_volume"), "0") << "the game-over panel is silent";
+        EXPECT_EQ(value("AudioSystem::paused"), "false");
+
+        run(std::string("click ") + leave + "\nstep 5\n");
+        EXPECT_EQ(value("AudioSystem::master_volume"), "0.8");
+        EXPECT_EQ(value("AudioSystem::paused"), "false");
+    }
+
+    // A scene without sound settings starts at full volume after a game over.
+    mountain(1);
+    run("set /Hunt/Sound/Music#VolumeControl.soundSlider none\n"
+        "set GameManager::Timer 0.4\nstep 30\nstep-seconds 3.2\nload Demo\nstep 2\n");
+    EXPECT_EQ(value("AudioSystem::master_volume"), "1");
+
+    // And one loaded from the pause panel's paused hunt starts unpaused.
+    mountain(1);
+    run("click /Hunt/UI/Controls/Pause\nstep 2\n");
+    ASSERT_EQ(value("AudioSystem::paused"), "true");
+    run("load Demo\nstep 2\n");
+    EXPECT_EQ(value("AudioSystem::paused"), "false");
+}
+
+TEST_F(PlayerFaults, TheScopeKnobStaysAZoomAtAnyFrameRate) {
+    const std::string knob = "/Hunt/UI/ScopeView/ScopeCenter/Knob";
+    const std::string fov = "/Player/Look/Camera/Pivot/Weapons/ScoutRifle#Weapon.zoom_fov";
+    const std::string camera = "/Player/Look/Camera#Camera.field_of_view";
+    auto drag = [&](float from, float by, int moves) {
+        std::string lines = "drag " + knob + " begin " + std::to_string(from) + "\n";
+        for (int i = 1; i <= moves; ++i) lines += "drag " + knob + " move " + std::to_string(from + by * i) + "\n";
+        run(lines + "drag " + knob + " end " + std::to_string(from + by * moves) + "\nstep-seconds 1\n");
+    };
+    for (float dt : {1.0f / 60, 1.0f / 30}) {
+        SCOPED_TRACE(dt);
+        console.set_frame_time(dt);
+        hunt("ForestEnvernment");
+        run("click /Hunt/UI/Controls/Zoom\nstep-seconds 0.5\n");
+        ASSERT_TRUE(shown("/Hunt/UI/ScopeView"));
+        ASSERT_EQ(value(fov), "12");
+
+        // All the way up: the zoom narrows to the authored minimum and stays a zoom.
+        drag(100, 5, 60);
+        EXPECT_EQ(std::stof(value(fov)), 2);
+        EXPECT_EQ(std::stof(value(camera)), 2) << "the camera keeps the zoom";
+
+        // All the way down to the knob's lower limit: 60 steps at either frame rate.
+        drag(400, -3, 120);
+        EXPECT_EQ(std::stof(value(fov)), 32);
+        EXPECT_EQ(std::stof(value(camera)), 32);
+    }
 }
 
 }  // namespace

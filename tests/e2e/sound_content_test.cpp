@@ -1,6 +1,8 @@
 // The game's sounds: every clip the scenes and templates name is made by the sound bank,
 // and the real scenes are heard through the mixer.
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -53,6 +55,38 @@ TEST_F(SoundContent, TheMenuIsHeardThroughTheMixer) {
     for (float s : pcm) peak = std::max(peak, std::fabs(s));
     EXPECT_GT(peak, 0.05f);
     EXPECT_LE(peak, AudioMixer::limit);
+}
+
+float peak_of(AudioMixer& mixer, float seconds) {
+    std::vector<float> pcm(2 * static_cast<size_t>(seconds * SoundBank::rate));
+    mixer.render(pcm.data(), static_cast<int>(pcm.size() / 2));
+    float peak = 0;
+    for (float s : pcm) peak = std::max(peak, std::fabs(s));
+    return peak;
+}
+
+TEST_F(SoundContent, AShotInTheHuntStandsWellAboveItsAmbience) {
+    AudioMixer mixer(session.world(), session.sounds());
+    mountain();
+    run("step 5\n");
+    const float ambience = peak_of(mixer, 1);
+    EXPECT_GT(ambience, 0.01f);
+    run("fire\nstep 1\n");
+    EXPECT_GT(peak_of(mixer, 0.2f), 3 * ambience);
+}
+
+TEST_F(SoundContent, ThePlayerWalkingOnTheMountainTreadsOnRock) {
+    mountain();
+    run("step-seconds 1\n");
+    auto footsteps = [&] {
+        const AudioSystem& audio = session.media().audio;
+        int n = 0;
+        for (size_t i = 0; i < audio.record_size(); ++i) n += audio.record_at(i)->clip == "FootstepRock";
+        return n;
+    };
+    EXPECT_EQ(footsteps(), 0);  // standing still
+    run("axis Vertical 1\nstep-seconds 2\naxis Vertical 0\nstep 1\n");
+    EXPECT_GE(footsteps(), 3);  // 8 m at a walk, a step every 1.6 m
 }
 
 }  // namespace

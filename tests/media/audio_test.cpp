@@ -72,6 +72,34 @@ TEST_F(AudioTest, APausedListenerHoldsSourcesExceptThoseThatIgnoreIt) {
     EXPECT_FALSE(held.is_playing());
 }
 
+TEST_F(AudioTest, EachSceneStartsAtFullVolumeUnpausedAndItsOwnScriptsSetTheLevel) {
+    float level_set_by_scene = -1;  // what the new scene's sound settings apply, or nothing
+    world.set_scene_builder([&](const std::string&) -> World::SceneBuild {
+        return [&](World& w) {
+            w.create_object("Settings");
+            if (level_set_by_scene >= 0) media.audio.set_master_volume(level_set_by_scene);
+        };
+    });
+    // A game over muted the last scene and a pause held it.
+    media.audio.set_master_volume(0);
+    media.audio.set_paused(true);
+    ASSERT_TRUE(world.load_scene_now("Next"));
+    EXPECT_FLOAT_EQ(media.audio.master_volume(), 1);
+    EXPECT_FALSE(media.audio.paused());
+
+    media.audio.set_master_volume(0);
+    level_set_by_scene = 0.4f;
+    ASSERT_TRUE(world.load_scene_now("Next"));
+    EXPECT_FLOAT_EQ(media.audio.master_volume(), 0.4f) << "the scene's own setting comes after the reset";
+
+    // A load that fails leaves the scene, and its sound, as they were.
+    media.audio.set_master_volume(0);
+    world.set_scene_builder([](const std::string&) { return World::SceneBuild(); });
+    LogCapture log;
+    EXPECT_FALSE(world.load_scene_now("Missing"));
+    EXPECT_FLOAT_EQ(media.audio.master_volume(), 0);
+}
+
 TEST_F(AudioTest, AOneShotEndsOnItsOwnAndLeavesTheClipPlaying) {
     auto& s = source("Music:10");
     s.loop = true;

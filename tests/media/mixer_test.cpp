@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MediaFixture.h"
@@ -156,6 +157,7 @@ TEST_F(MixerTest, TheRealShotsStandWellAboveTheirAmbience) {
             music.volume = 0.6f;
             music.play();
             const float quiet = render(2).peak();
+            EXPECT_GT(quiet, 0.02f);
             auto& g = source("Gun");
             g.play_once(clip(gun));
             const Buffer b = render(1.5f);
@@ -280,6 +282,40 @@ TEST_F(MixerTest, RenderingAllocatesNothing) {
     EXPECT_EQ(g_allocations.load() - before, 0);
 }
 
+TEST_F(MixerTest, TheDeviceThreadRendersWhileTheSceneStartsAndStopsSounds) {
+    std::vector<AudioSource*> guns;
+    for (int i = 0; i < 8; ++i) guns.push_back(&source(("Gun" + std::to_string(i)).c_str(), "Hum:90", {0, 0, 5}));
+    std::atomic<bool> done{false};
+    std::atomic<long> buffers{0};
+    float loudest = 0;
+    bool finite = true;
+    std::thread device([&] {
+        std::vector<float> out(2 * 240);
+        while (!done.load()) {
+            mixer.render(out.data(), 240);
+            for (float x : out) {
+                finite = finite && std::isfinite(x);
+                loudest = std::max(loudest, std::fabs(x));
+            }
+            buffers.fetch_add(1);
+        }
+    });
+    for (int f = 0; f < 300; ++f) {
+        AudioSource& g = *guns[static_cast<size_t>(f) % guns.size()];
+        if (f % 3 == 0) g.play_once(clip("Shot:0.4"));
+        if (f % 5 == 0) g.play();
+        if (f % 7 == 0) g.stop();
+        g.pitch = 0.5f + 0.01f * static_cast<float>(f % 100);
+        world.step(frame_s);
+    }
+    while (buffers.load() < 10) std::this_thread::yield();
+    done = true;
+    device.join();
+    EXPECT_TRUE(finite);
+    EXPECT_GT(loudest, 0.1f);
+    EXPECT_LE(loudest, AudioMixer::limit + 1e-6f);
+}
+
 TEST(SoundBankTest, RecipesThatCannotWorkAreRefusedWithTheirPlace) {
     struct Case {
         const char* text;
@@ -293,6 +329,7 @@ TEST(SoundBankTest, RecipesThatCannotWorkAreRefusedWithTheirPlace) {
         {R"({"A": {"seconds": 1, "layers": [{"notes": [[0, 60]]}]}})", "bank: A.layers[0].notes[0]: expected [start"},
         {R"({"A": {"seconds": 1, "layers": [{"lowpass_end": 300}]}})", "A.layers[0].lowpass_end: needs a lowpass"},
         {R"({"A": 3})", "bank: A: expected a recipe"},
+        {R"({"B": {"seconds": 1, "layers": [{}]}, "B": {"seconds": 2, "layers": [{}]}})", "bank: B: named twice"},
         {R"([1, 2])", "bank: a sound bank is"},
         {R"({"A": {)", "bank: malformed JSON"},
     };

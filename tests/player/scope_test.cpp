@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PlayerFixture.h"
 #include "engine/media/AmbientLight.h"
 #include "engine/media/ColourCorrection.h"
@@ -192,9 +194,10 @@ const char* knob = R"(, {"name": "Canvas", "children": [{"name": "Knob", "positi
                    "MaxNegative": -0.05, "img_parent": "/Canvas"}]}]})";
 
 struct KnobTest : PlayerTest {
-    void load_knob(bool test_keys = false) {
+    void load_knob(bool test_keys = false, const std::string& more_fields = "") {
         std::string k = knob;
         if (test_keys) k.replace(k.find("\"RotateSpeed\""), 0, "\"IsZoomTest\": true, ");
+        k.replace(k.find("\"RotateSpeed\""), 0, more_fields);
         load({.extra = k});
     }
     ScopeZoomHandler& handler() { return *ScopeZoomHandler::Instance; }
@@ -245,6 +248,36 @@ TEST_F(KnobTest, TheDirectionIsJudgedAgainstAReferenceThatTrailsByHalfASecond) {
     EXPECT_FLOAT_EQ(fov(), 19.5f) << "above it: in again";
     ASSERT_EQ(drags.end({600, 125}), "");
     EXPECT_FLOAT_EQ(handler().DragCurrentPosition.y, 125);
+}
+
+TEST_F(KnobTest, TheZoomNarrowsNoFurtherThanTheMinimumAndEachStepTurnsAlikeAtAnyFrameRate) {
+    for (float dt : {1.0f / 60, 1.0f / 20}) {
+        SCOPED_TRACE(dt);
+        load_knob(false, R"("MinZoomFov": 18.5, )");
+        world.step(dt);  // the frame time the drags below come after
+        ASSERT_EQ(drags.begin(*world.find_path("/Canvas/ScopeCenter/Knob"), {600, 100}), "");
+        drag_to(110);
+        const float one_step = handler().knob_turn();
+        EXPECT_NEAR(one_step, std::sin(0.5f * 3.14159265f / 180), 1e-5f) << "one degree a step (60 °/s × 1/60 s)";
+        for (int i = 2; i <= 10; ++i) drag_to(100.0f + 10 * i);
+        EXPECT_FLOAT_EQ(fov(), 18.5f) << "three steps from 20, then no further";
+        EXPECT_NEAR(handler().knob_turn(), std::sin(1.5f * 3.14159265f / 180), 1e-5f) << "the knob stops with the zoom";
+        drag_to(20);
+        EXPECT_FLOAT_EQ(fov(), 19) << "zooming out still turns it back";
+        ASSERT_EQ(drags.end({600, 20}), "");
+    }
+}
+
+TEST_F(KnobTest, AMinimumThatIsNoZoomIsRefusedWhereItIsAuthored) {
+    for (const char* minimum : {"0", "-2"}) {
+        std::string k = knob;
+        k.replace(k.find("\"RotateSpeed\""), 0, std::string("\"MinZoomFov\": ") + minimum + ", ");
+        std::vector<std::string> errors;
+        EXPECT_FALSE(lib.prepare_scene_text(player_scene({.extra = k}), "test.json", errors)) << minimum;
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.front().find("MinZoomFov"), std::string::npos) << errors.front();
+        EXPECT_NE(errors.front().find("/Canvas/Knob"), std::string::npos) << errors.front();
+    }
 }
 
 TEST_F(KnobTest, TestKeysZoomWhileHeld) {
