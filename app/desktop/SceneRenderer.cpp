@@ -23,8 +23,8 @@ constexpr float pi = std::numbers::pi_v<float>;
 constexpr int stride_floats = 10;          // position, normal, colour (rgba)
 constexpr float chunk_size = 64;           // m, static batch cells
 constexpr float small_radius = 1.6f;       // m, props this size go in the near-only batch
-constexpr float small_draw_distance = 140; // m
-constexpr float coarse_from = 55;          // m, cells this far use the coarse shapes
+constexpr float small_draw_distance = 90;  // m
+constexpr float coarse_from = 40;          // m, cells this far use the coarse shapes
 
 // Our cameras look along +z; GL's eye space looks along -z, so z is flipped last.
 Mat4 view_matrix(Vec3 position, Quat rotation) {
