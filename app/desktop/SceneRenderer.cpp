@@ -233,10 +233,11 @@ precision mediump float;
 in vec4 shade;
 in vec2 surface;
 uniform vec3 texture_offset;  // xy in texture lengths, z: 1 when the item is textured
+uniform vec2 texture_tiling;
 out vec4 frag;
 void main() {
     // A textured surface shows ripples that slide with its texture offset.
-    vec2 t = surface + texture_offset.xy;
+    vec2 t = surface * texture_tiling + texture_offset.xy;
     float ripple = sin(6.2831853 * (4.0 * t.y + 0.35 * sin(6.2831853 * 2.0 * t.x)));
     frag = vec4(shade.rgb * mix(1.0, 0.86 + 0.14 * ripple, texture_offset.z), shade.a);
 }
@@ -367,7 +368,7 @@ unsigned link(const char* vertex, const char* fragment, const char* name) {
 }
 
 enum LitUniform { u_mvp, u_model, u_normal, u_tint, u_glow, u_sun_dir, u_sun_colour, u_ambient, u_eye, u_fog_colour, u_fog_range,
-                  u_light_count, u_light_place, u_light_colour, u_texture_offset };
+                  u_light_count, u_light_place, u_light_colour, u_texture_offset, u_texture_tiling };
 enum SkyUniform { u_inverse_vp, u_top, u_horizon, u_disc, u_to_disc, u_disc_cos, u_night };
 enum ScreenUniform { u_rect, u_screen, u_colour, u_shape, u_size };
 
@@ -441,8 +442,8 @@ void SceneRenderer::build_programs() {
     screen_.id = link(screen_vertex, screen_fragment, "screen");
     const char* lit_names[] = {"mvp", "model", "normal_matrix", "tint", "glow", "sun_dir",
                                "sun_colour", "ambient", "eye", "fog_colour", "fog_range",
-                               "light_count", "light_place", "light_colour", "texture_offset"};
-    for (int i = 0; lit_.id && i < 15; ++i) lit_.u[i] = glGetUniformLocation(lit_.id, lit_names[i]);
+                               "light_count", "light_place", "light_colour", "texture_offset", "texture_tiling"};
+    for (int i = 0; lit_.id && i < 16; ++i) lit_.u[i] = glGetUniformLocation(lit_.id, lit_names[i]);
     const char* sky_names[] = {"inverse_vp", "top", "horizon", "disc", "to_disc", "disc_cos", "night"};
     for (int i = 0; sky_.id && i < 7; ++i) sky_.u[i] = glGetUniformLocation(sky_.id, sky_names[i]);
     const char* screen_names[] = {"rect", "screen", "colour", "shape", "size"};
@@ -718,6 +719,7 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
             // a long-running offset precise.
             glUniform3f(u[u_texture_offset], i.texture_offset.x - std::floor(i.texture_offset.x),
                         i.texture_offset.y - std::floor(i.texture_offset.y), i.textured ? 1.0f : 0.0f);
+            glUniform2f(u[u_texture_tiling], i.texture_tiling.x, i.texture_tiling.y);
             // Planes and quads show both sides.
             const bool two_sided = i.mesh == PrimitiveMesh::plane || i.mesh == PrimitiveMesh::quad;
             if (two_sided) glDisable(GL_CULL_FACE);

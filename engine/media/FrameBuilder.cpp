@@ -180,7 +180,10 @@ void describe_frame(World& world, int width, int height, FrameDescription& out) 
                 item.colour = mr->drawn_colour();
                 item.glow = mr->material() && mr->material()->glow;
                 item.textured = mr->material() && !mr->material()->main_texture.empty();
-                if (item.textured) item.texture_offset = mr->texture_offset("_MainTex");
+                if (item.textured) {
+                    item.texture_offset = mr->texture_offset("_MainTex");
+                    item.texture_tiling = mr->material()->tiling;
+                }
                 drawn = true;
             } else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(comp)) {
                 item.mesh = primitive_for_model(sr->model);

@@ -67,6 +67,7 @@ struct FrameItem {
     const SceneObject* object = nullptr;  // where it came from (tests, debugging)
     bool textured = false;  // its material names a main texture: drawn with a surface pattern
     Vec2 texture_offset;    // of "_MainTex", in texture lengths (flowing water)
+    Vec2 texture_tiling{1, 1};  // texture lengths across the shape
 
     bool operator==(const FrameItem&) const = default;
 };

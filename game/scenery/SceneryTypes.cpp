@@ -13,6 +13,7 @@
 #include "game/scenery/Rotate.h"
 #include "game/scenery/RotateObject.h"
 #include "game/scenery/SetMover.h"
+#include "game/scenery/ShowcaseMode.h"
 #include "game/scenery/SoftFlicker.h"
 #include "game/scenery/StandRotate.h"
 #include "game/scenery/TexturePan.h"
@@ -43,6 +44,8 @@ void register_scenery_types() {
     r.add<EnableDisableGos>();
     r.add<Onenble>();
     r.add<AS_Environment>();
+    // The menu's showcase.
+    r.add<ShowcaseMode>();
 }
 
 }  // namespace fh
