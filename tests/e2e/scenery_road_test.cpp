@@ -30,11 +30,12 @@ struct SceneryRoad : RoadFixture {
         EXPECT_EQ(std::sscanf(printed.c_str() + printed.find(" at (") + 5, "%f, %f, %f", &p.x, &p.y, &p.z), 3) << printed;
         return p;
     }
-    float rect_x(const std::string& path) {
+    // The middle of a widget's rect, across: a chosen card grows about it.
+    float centre_x(const std::string& path) {
         const std::string r = run("rect " + path + "\n");
-        float x = 0;
-        EXPECT_EQ(std::sscanf(r.c_str() + r.find("= (") + 3, "%f", &x), 1) << r;
-        return x;
+        float x = 0, y = 0, w = 0;
+        EXPECT_EQ(std::sscanf(r.c_str() + r.find("= (") + 3, "%f, %f, %f", &x, &y, &w), 3) << r;
+        return x + w / 2;
     }
     static constexpr const char* env = "/Canvas/LevelSelectionPanel/Environments/";
 };
@@ -83,18 +84,18 @@ TEST_F(SceneryRoad, TheMarkerGlidesToTheChosenEnvironmentAndItsLineHidesAgain) {
     EXPECT_EQ(value(std::string(env) + "EnvMarker#SetMover.destination"), std::string(env) + "IslandEnvernment");
     EXPECT_EQ(value(std::string(env) + "EnvMarker/Line#CanvasGroup.alpha"), "0");
     run("step-seconds 2\n");
-    const float island = rect_x(std::string(env) + "IslandEnvernment");
-    EXPECT_NEAR(rect_x(std::string(env) + "EnvMarker"), island - 8, 8) << "at the island card";
+    const float island = centre_x(std::string(env) + "IslandEnvernment");
+    EXPECT_NEAR(centre_x(std::string(env) + "EnvMarker"), island, 8) << "at the island card";
     run("click " + std::string(env) + "ForestEnvernment\nstep 1\n");
     EXPECT_EQ(value(std::string(env) + "EnvMarker/Line#CanvasGroup.alpha"), "1");
-    const float before = rect_x(std::string(env) + "EnvMarker");
+    const float before = centre_x(std::string(env) + "EnvMarker");
     run("step 10\n");
-    const float forest = rect_x(std::string(env) + "ForestEnvernment");
-    const float after = rect_x(std::string(env) + "EnvMarker");
+    const float forest = centre_x(std::string(env) + "ForestEnvernment");
+    const float after = centre_x(std::string(env) + "EnvMarker");
     EXPECT_LT(after, before);
-    EXPECT_GT(after, forest - 8) << "gliding, not jumping";
+    EXPECT_GT(after, forest + 8) << "gliding, not jumping";
     run("step-seconds 3\n");
-    EXPECT_NEAR(rect_x(std::string(env) + "EnvMarker"), forest - 8, 2);
+    EXPECT_NEAR(centre_x(std::string(env) + "EnvMarker"), forest, 2);
     EXPECT_EQ(value(std::string(env) + "EnvMarker/Line#CanvasGroup.alpha"), "0");
     EXPECT_EQ(value("pref get LastEnviernment"), "2");
 }
