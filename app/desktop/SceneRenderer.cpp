@@ -205,29 +205,25 @@ uniform vec3 ambient;
 uniform vec3 eye;
 uniform vec3 fog_colour;
 uniform vec2 fog_range;
-uniform int light_count;
-uniform vec4 light_place[8];   // xyz, range
-uniform vec3 light_colour[8];  // colour × intensity
 out vec4 shade;
 out vec2 surface;
+out vec3 lamp_base;  // what the lamps light: the colour, less fog and glow
+out vec3 world_position;
+out vec3 world_normal;
 void main() {
     vec4 world = model * vec4(position, 1.0);
     vec3 n = normalize(normal_matrix * normal);
     vec4 base = colour * tint;
     float sun = max(dot(n, -sun_dir), 0.0);
-    vec3 light = ambient * (0.8 + 0.35 * n.y) + sun_colour * sun;
-    for (int i = 0; i < light_count; ++i) {
-        vec3 to_light = light_place[i].xyz - world.xyz;
-        float d = length(to_light);
-        float fall = clamp(1.0 - d / light_place[i].w, 0.0, 1.0);
-        light += light_colour[i] * fall * fall * max(dot(n, to_light / max(d, 0.001)), 0.25);
-    }
-    vec3 lit = base.rgb * light;
+    vec3 lit = base.rgb * (ambient * (0.8 + 0.35 * n.y) + sun_colour * sun);
     // Texture space of a unit plane (x, z) or quad (x, y): one length across the shape.
     surface = vec2(position.x + 0.5, position.z + position.y + 0.5);
     vec3 c = mix(lit, base.rgb, glow);
     float fog = clamp((distance(world.xyz, eye) - fog_range.x) / (fog_range.y - fog_range.x), 0.0, 1.0);
     shade = vec4(mix(c, fog_colour, fog * (1.0 - 0.6 * glow)), base.a);
+    lamp_base = base.rgb * (1.0 - fog) * (1.0 - glow);
+    world_position = world.xyz;
+    world_normal = n;
     gl_Position = mvp * vec4(position, 1.0);
 }
 )";
@@ -236,14 +232,29 @@ const char* lit_fragment = R"(
 precision mediump float;
 in vec4 shade;
 in vec2 surface;
+in vec3 lamp_base;
+in vec3 world_position;
+in vec3 world_normal;
 uniform vec3 texture_offset;  // xy in texture lengths, z: 1 when the item is textured
 uniform vec2 texture_tiling;
+uniform int light_count;
+uniform vec4 light_place[8];   // xyz, range
+uniform vec3 light_colour[8];  // colour × intensity
 out vec4 frag;
 void main() {
+    // Lamps per pixel: a torch's pool of light is smaller than a ground cell.
+    vec3 lamps = vec3(0.0);
+    vec3 n = normalize(world_normal);
+    for (int i = 0; i < light_count; ++i) {
+        vec3 to_light = light_place[i].xyz - world_position;
+        float d = length(to_light);
+        float fall = clamp(1.0 - d / light_place[i].w, 0.0, 1.0);
+        lamps += light_colour[i] * fall * fall * max(dot(n, to_light / max(d, 0.001)), 0.25);
+    }
     // A textured surface shows ripples that slide with its texture offset.
     vec2 t = surface * texture_tiling + texture_offset.xy;
     float ripple = sin(6.2831853 * (4.0 * t.y + 0.35 * sin(6.2831853 * 2.0 * t.x)));
-    frag = vec4(shade.rgb * mix(1.0, 0.86 + 0.14 * ripple, texture_offset.z), shade.a);
+    frag = vec4((shade.rgb + lamp_base * lamps) * mix(1.0, 0.86 + 0.14 * ripple, texture_offset.z), shade.a);
 }
 )";
 

@@ -159,6 +159,10 @@ void describe_frame(World& world, int width, int height, FrameDescription& out) 
         auto nearer = [from](const FrameLight& a, const FrameLight& b) {
             return distance(a.position, from) - a.range < distance(b.position, from) - b.range;
         };
+        const float reach = out.fog.end;
+        out.lights.erase(std::remove_if(out.lights.begin(), out.lights.end(),
+                                        [&](const FrameLight& l) { return distance(l.position, from) - l.range > reach; }),
+                         out.lights.end());
         if (out.lights.size() > FrameDescription::max_lights) {
             std::partial_sort(out.lights.begin(), out.lights.begin() + FrameDescription::max_lights, out.lights.end(),
                               nearer);
