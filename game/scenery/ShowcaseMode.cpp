@@ -39,14 +39,17 @@ void ShowcaseMode::Leave() { show("menu"); }
 
 void ShowcaseMode::show(const std::string& m) {
     if (m == mode) return;
-    SceneObject* panel = screens.get();
-    if (mode == "menu" && m != "menu" && panel) screens_were_shown_ = panel->active_self();
+    if (mode == "menu") {
+        screens_shown_.clear();
+        for (const ObjectRef& s : screens) screens_shown_.push_back(s && s->active_self());
+    }
     mode = m;
     // Off first, so two cameras tagged for the view are never on together.
     if (SceneObject* o = orbitCamera.get(); o && m != "orbit") o->set_active(false);
     if (SceneObject* o = flyCamera.get(); o && m != "fly") o->set_active(false);
     if (SceneObject* o = menuCamera.get()) o->set_active(m == "menu");
-    if (panel) panel->set_active(m == "menu" && screens_were_shown_);
+    for (size_t i = 0; i < screens.size(); ++i)
+        if (SceneObject* s = screens[i].get()) s->set_active(m == "menu" && i < screens_shown_.size() && screens_shown_[i]);
     if (SceneObject* o = controls.get()) o->set_active(m != "menu");
     if (SceneObject* o = orbitCamera.get(); o && m == "orbit") o->set_active(true);
     if (SceneObject* o = flyCamera.get(); o && m == "fly") o->set_active(true);

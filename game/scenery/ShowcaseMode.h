@@ -4,13 +4,14 @@
 // developer key, the free-flight camera instead (the same key, or Done, leaves it).
 //
 //   {"type": "ShowcaseMode", "menuCamera": "/Main Camera", "orbitCamera": "/ShowcaseRig/OrbitCam",
-//    "flyCamera": "/ShowcaseRig/FlyCam", "screens": "/Canvas/GunSlectionPanel",
+//    "flyCamera": "/ShowcaseRig/FlyCam", "screens": ["/Canvas/GunSlectionPanel"],
 //    "controls": "/Canvas/ShowcaseControls", "flyKey": "f2"}
 //
 // The cameras are authored inactive and tagged "MainCamera", so the one switched on is
 // the view.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Script.h"
 
@@ -22,7 +23,7 @@ public:
     ObjectRef menuCamera;             // the menu's own view, off while showing
     ObjectRef orbitCamera;            // carries CameraMove
     ObjectRef flyCamera;              // carries a free-flight script
-    ObjectRef screens;                // put away while showing
+    std::vector<ObjectRef> screens;   // put away while showing
     ObjectRef controls;               // shown while showing (the Done control)
     std::string flyKey = "f2";        // developer key: free flight on and off
     std::string mode = "menu";        // "menu", "orbit" or "fly"
@@ -36,7 +37,7 @@ public:
 private:
     void show(const std::string& m);
 
-    bool screens_were_shown_ = true;  // as they were when the showcase began
+    std::vector<bool> screens_shown_;  // as they were when the showcase began
 };
 
 }  // namespace fh

@@ -47,9 +47,10 @@ TEST_F(SceneryRoad, TheMenuShowcaseOrbitsTheGunStandFromTenMetresAndHoldsItsLimi
     EXPECT_TRUE(shown("/ShowcaseRig/OrbitCam"));
     EXPECT_FALSE(shown("\"/Main Camera\""));
     EXPECT_FALSE(shown("/Canvas/GunSlectionPanel"));
+    EXPECT_FALSE(shown("/Canvas/GunUpgradPanel"));
     EXPECT_TRUE(shown("/Canvas/ShowcaseControls"));
     // The first frame: the full distance behind the stand, a quarter metre above its line.
-    const Vec3 stand = position("/Showcase"), eye = position("/ShowcaseRig/OrbitCam");
+    const Vec3 stand = position("/Showcase/SniperModels"), eye = position("/ShowcaseRig/OrbitCam");
     EXPECT_NEAR(eye.x, stand.x, 1e-3f);
     EXPECT_NEAR(eye.y, stand.y + 0.25f, 1e-3f);
     EXPECT_NEAR(eye.z, stand.z - 10, 1e-3f);
@@ -62,6 +63,7 @@ TEST_F(SceneryRoad, TheMenuShowcaseOrbitsTheGunStandFromTenMetresAndHoldsItsLimi
     // Done brings back the gun screen and its camera.
     run("click /Canvas/ShowcaseControls/Done\nstep 1\n");
     EXPECT_TRUE(shown("/Canvas/GunSlectionPanel"));
+    EXPECT_TRUE(shown("/Canvas/GunUpgradPanel"));
     EXPECT_TRUE(shown("\"/Main Camera\""));
     EXPECT_FALSE(shown("/ShowcaseRig/OrbitCam"));
 }
