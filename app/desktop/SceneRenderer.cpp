@@ -267,18 +267,27 @@ uniform vec3 light_colour[8];  // colour × intensity
 out vec4 frag;
 void main() {
     // Lamps per pixel: a torch's pool of light is smaller than a ground cell.
-    vec3 lamps = vec3(0.0);
-    vec3 n = normalize(world_normal);
-    for (int i = 0; i < light_count; ++i) {
-        vec3 to_light = light_place[i].xyz - world_position;
-        float d = length(to_light);
-        float fall = clamp(1.0 - d / light_place[i].w, 0.0, 1.0);
-        lamps += light_colour[i] * fall * fall * max(dot(n, to_light / max(d, 0.001)), 0.25);
+    // Both only where they apply (the count is 0 for a draw no lamp reaches): a software
+    // rasteriser pays for every instruction on every pixel.
+    vec3 c = shade.rgb;
+    if (light_count > 0) {
+        vec3 lamps = vec3(0.0);
+        vec3 n = normalize(world_normal);
+        for (int i = 0; i < light_count; ++i) {
+            vec3 to_light = light_place[i].xyz - world_position;
+            float d = length(to_light);
+            float fall = clamp(1.0 - d / light_place[i].w, 0.0, 1.0);
+            lamps += light_colour[i] * fall * fall * max(dot(n, to_light / max(d, 0.001)), 0.25);
+        }
+        c += lamp_base * lamps;
     }
     // A textured surface shows ripples that slide with its texture offset.
-    vec2 t = surface * texture_tiling + texture_offset.xy;
-    float ripple = sin(6.2831853 * (4.0 * t.y + 0.35 * sin(6.2831853 * 2.0 * t.x)));
-    frag = vec4((shade.rgb + lamp_base * lamps) * mix(1.0, 0.86 + 0.14 * ripple, texture_offset.z), shade.a);
+    if (texture_offset.z > 0.5) {
+        vec2 t = surface * texture_tiling + texture_offset.xy;
+        float ripple = sin(6.2831853 * (4.0 * t.y + 0.35 * sin(6.2831853 * 2.0 * t.x)));
+        c *= 0.86 + 0.14 * ripple;
+    }
+    frag = vec4(c, shade.a);
 }
 )";
 
@@ -724,6 +733,21 @@ const SceneRenderer::Ground& SceneRenderer::ground_for(const FrameGround& g) {
     return grounds_.back();
 }
 
+// The lamps go to a draw only when one of them reaches its sphere.
+void SceneRenderer::lamps_for(const FrameDescription& f, Vec3 centre, float radius) {
+    int count = 0;
+    for (int k = 0; k < lamp_count_; ++k) {
+        const FrameLight& l = f.lights[static_cast<std::size_t>(k)];
+        if (distance(l.position, centre) < radius + l.range) {
+            count = lamp_count_;
+            break;
+        }
+    }
+    if (count == shown_lamp_count_) return;
+    glUniform1i(lit_.u[u_light_count], count);
+    shown_lamp_count_ = count;
+}
+
 bool SceneRenderer::visible(Vec3 c, float radius) const {
     if (distance(c, eye_) - radius > fog_end_) return false;
     for (const auto& p : planes_)
@@ -792,7 +816,9 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
                 colour[k * 3 + 1] = l.colour.g * ir;
                 colour[k * 3 + 2] = l.colour.b * ir;
             }
+            lamp_count_ = count;
             glUniform1i(u[u_light_count], count);
+            shown_lamp_count_ = count;
             if (count > 0) {
                 glUniform4fv(u[u_light_place], count, place);
                 glUniform3fv(u[u_light_colour], count, colour);
@@ -850,6 +876,7 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
             // Planes and quads show both sides.
             const bool two_sided = i.mesh == PrimitiveMesh::plane || i.mesh == PrimitiveMesh::quad;
             if (two_sided) glDisable(GL_CULL_FACE);
+            lamps_for(f, i.centre, i.radius);
             glBindVertexArray(mesh.vao);
             glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
             if (two_sided) glEnable(GL_CULL_FACE);
@@ -878,6 +905,7 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
                 const Chunk& c = *cp;
                 if (c.small && distance(c.centre, eye_) - c.radius > small_draw_distance) continue;
                 if (!visible(c.centre, c.radius)) continue;
+                lamps_for(f, c.centre, c.radius);
                 if (distance(c.centre, eye_) - c.radius * 0.5f > coarse_from)
                     glDrawElements(GL_TRIANGLES, c.coarse_count, GL_UNSIGNED_INT,
                                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.coarse_first) * sizeof(unsigned)));
@@ -893,6 +921,7 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
             glBindVertexArray(ground.mesh.vao);
             for (const GroundTile& t : ground.tiles) {
                 if (!visible(t.centre, t.radius)) continue;
+                lamps_for(f, t.centre, t.radius);
                 glDrawElements(GL_TRIANGLES, t.count, GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(t.first) * sizeof(unsigned)));
                 ++draw_calls_;

@@ -73,6 +73,7 @@ private:
     void rebuild_batch(const FrameDescription& f);
     const Ground& ground_for(const FrameGround& g);
     bool visible(Vec3 centre, float radius) const;
+    void lamps_for(const FrameDescription& f, Vec3 centre, float radius);
 
     Program lit_, sky_, screen_;
     Mesh primitives_[6];
@@ -91,6 +92,7 @@ private:
     float fog_end_ = 600;
     FrameDescription frame_;
     int draw_calls_ = 0, drawn_items_ = 0;
+    int lamp_count_ = 0, shown_lamp_count_ = 0;  // the frame's lamps, and the count the shader has now
 };
 
 }  // namespace fh
