@@ -868,13 +868,7 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         std::sort(order_.begin(), solid_end, by_distance);
         std::sort(solid_end, order_.end(), [&](const FrameItem* a, const FrameItem* b) { return by_distance(b, a); });
         const std::size_t blended_from = static_cast<std::size_t>(solid_end - order_.begin());
-        for (std::size_t k = 0; k < order_.size(); ++k) {
-            const FrameItem& i = *order_[k];
-            if (k == blended_from) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            }
+        auto draw_item = [&](const FrameItem& i) {
             use(i.textured || lamps_reach(f, i.centre, i.radius));
             const Mesh& mesh = primitives_[static_cast<int>(i.mesh)];
             const Mat4 mvp = view_projection_ * i.world;
@@ -898,9 +892,11 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
             if (two_sided) glEnable(GL_CULL_FACE);
             ++draw_calls_;
             ++drawn_items_;
-        }
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
+        };
+        // Patterned surfaces (water, wide and low) wait until the ground is drawn, so the
+        // dearer program shades only what the ground leaves showing.
+        for (std::size_t k = 0; k < blended_from; ++k)
+            if (!order_[k]->textured) draw_item(*order_[k]);
 
         // Static scenery and the grounds carry their colours in the vertices.
         for (bool full : {false, true}) {
@@ -947,6 +943,19 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
             }
         }
         glBindVertexArray(0);
+        for (std::size_t k = 0; k < blended_from; ++k)
+            if (order_[k]->textured) draw_item(*order_[k]);
+        // See-through things last, farthest first, over everything solid.
+        if (blended_from < order_.size()) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            for (std::size_t k = blended_from; k < order_.size(); ++k) draw_item(*order_[k]);
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        glBindVertexArray(0);
+
         // Grounds no longer in the scene are let go of.
         for (Ground& known : grounds_) {
             bool shown = false;
