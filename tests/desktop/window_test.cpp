@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -59,7 +60,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-        dir_ = fs::temp_directory_path() / ("fh_window_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+        dir_ = fs::temp_directory_path() / ("fh_window_" + std::to_string(::getpid()) +
                                             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "scenes");
@@ -148,6 +149,13 @@ TEST_F(WindowTest, TheConsoleDrivesTheWindowAndTakesCompressedScreenshots) {
     EXPECT_LT(fs::file_size(shot), 320u * 240u * 3u / 2) << "a PNG of sky and ground compresses";
     const auto [r, g, b] = pic.at(pic.width / 2 + 20, pic.height / 2);
     EXPECT_GT(r, 2 * g + 20);
+}
+
+TEST_F(WindowTest, APhoneWindowIsNineteenAndAHalfToNineAndItsCanvasFollows) {
+    const fs::path commands = dir_ / "phone.txt";
+    std::ofstream(commands) << "step 2\nrect /Hud\nquit\n";
+    ASSERT_EQ(run("--scene Cube --phone --height 360 --commands '" + commands.string() + "'"), 0) << log();
+    EXPECT_NE(log().find("/Hud rect = (0, 0, 780, 360)"), std::string::npos) << log();
 }
 
 TEST_F(WindowTest, ConsoleLinesFromStandardInputAndStrictRefusals) {
