@@ -109,7 +109,7 @@ std::optional<int> Autoplay::env_by_name(const std::string& name) {
 }
 
 Autoplay::Autoplay(Session& session, AutoplayOptions options, std::ostream& transcript)
-    : session_(session), options_(options), out_(transcript) {}
+    : session_(session), options_(options), out_(transcript), bot_random_(options.seed * 2654435761u + 17) {}
 
 Autoplay::~Autoplay() = default;
 
@@ -178,7 +178,8 @@ void Autoplay::record(const std::string& line) {
 // aims within a frame leave only their last.
 void Autoplay::sync_look() {
     MouseLook* look = look_.get();
-    if (!options_.recorder || !look) return;
+    // A person's aim turns by the look axes, recorded as they are given.
+    if (!options_.recorder || !look || !is_perfect(options_.skill)) return;
     if (look_recorded_ && look->yaw() == recorded_yaw_ && look->pitch() == recorded_pitch_) return;
     recorded_yaw_ = look->yaw();
     recorded_pitch_ = look->pitch();
@@ -565,6 +566,7 @@ void Autoplay::begin_hunt() {
         if (o->active_in_hierarchy() && o->get_component<AnimalDeath>()) camps_.push_back(o->transform().position());
     look_ = world().find_component<MouseLook>();
     look_recorded_ = false;
+    sighted_ = nullptr;
 }
 
 // A gun's name as its thumbnail shows it.
@@ -694,6 +696,10 @@ void Autoplay::print_result(bool won) {
 // ---- shooting -------------------------------------------------------------------------------
 
 void Autoplay::shooting_frame() {
+    if (!is_perfect(options_.skill)) {
+        human_shooting_frame();
+        return;
+    }
     Weapon* w = Weapon::in_hand.get();
     if (!w || w->reloading()) return;
     if (w->rounds_in_clip <= 0) {
@@ -857,6 +863,11 @@ bool Autoplay::aim_at(const Aim& aim) {
                                    {-0.85f, 0, 0}, {0, 0.85f, 0},  {0, 0, 0.6f}};
     for (const Vec3& f : offsets) {
         const Vec3 point = zt.transform_point(middle + Vec3{half.x * f.x, half.y * f.y, half.z * f.z});
+        if (!is_perfect(options_.skill)) {  // a person looks without turning first
+            if (!sight_meets(*aim.zone, point)) continue;
+            aim_point_ = point;
+            return true;
+        }
         for (int round = 0; round < 3; ++round) {  // the camera sits off the turning point
             cam->transform().set_local_rotation(Quat::identity());
             const Vec3 d = point - cam->transform().position();

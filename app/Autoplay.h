@@ -26,7 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "app/BotSkill.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/Value.h"
 
@@ -53,6 +55,8 @@ struct AutoplayOptions {
     ReplayRecorder* recorder = nullptr;  // gets every input the bot gives, as console lines
     bool replaying = false;      // only watch and print: the input comes from a replay
     std::function<void()> on_start;  // once the store is set up, before the menu loads
+    BotSkill skill;              // how it aims; the default is the perfect shot
+    std::uint64_t seed = 1;      // of its aim errors
 };
 
 class Autoplay {
@@ -120,6 +124,10 @@ private:
     void say_press(const std::string& press, int cash_before, int equipped_before);
     void record(const std::string& line);
     void sync_look();
+    // A person's aim (app/BotSkill.cpp).
+    void human_shooting_frame();
+    bool turn_towards(float yaw, float pitch);
+    bool sight_meets(const Collider& zone, Vec3 point) const;
     void plan_shopping();
     std::optional<Aim> choose_aim();
     static int kill_kinds(const Target& t);
@@ -191,6 +199,16 @@ private:
     int press_cash_ = 0, press_equipped_ = 0;  // the store before a replayed menu press
     Target* shot_target_ = nullptr;             // what a replayed shot's view ray meets
     int shot_kind_ = 0;
+
+    // A person's aim.
+    Random bot_random_;
+    Vec3 aim_point_{};          // the point of the zone the last aim chose
+    const Target* sighted_ = nullptr;
+    double sighted_at_ = 0, still_since_ = 0, last_human_shot_ = -1e9;
+    Vec3 last_position_{};
+    float speed_ = 0;           // of the animal aimed at, smoothed
+    bool error_drawn_ = false;
+    float error_yaw_ = 0, error_pitch_ = 0;
 };
 
 }  // namespace fh

@@ -30,6 +30,7 @@ void add_play_command(CLI::App& root, int& exit_code) {
         bool no_shop = false;
         std::string time_server;
         std::string record;
+        std::string skill = "perfect";
 #ifdef FH_HAVE_WINDOW
         WindowOptions window;
 #endif
@@ -50,6 +51,8 @@ void add_play_command(CLI::App& root, int& exit_code) {
     play->add_flag("--no-shop", opt->no_shop, "Keep the guns as they are between hunts");
     play->add_option("--time-server", opt->time_server, "Internet time server, HOST[:PORT] (window default: pool.ntp.org)")
         ->check(time_server_problem);
+    play->add_option("--skill", opt->skill, "How the bot aims: novice, average, expert or perfect (default)")
+        ->check(CLI::IsMember({"novice", "average", "expert", "perfect"}));
     play->add_option("--record", opt->record, "Write the run's input to a replay file (see fernhollow replay)");
 #ifdef FH_HAVE_WINDOW
     add_window_options(*play, opt->window);
@@ -117,6 +120,8 @@ void add_play_command(CLI::App& root, int& exit_code) {
         if (!opt->env.empty()) ao.env = Autoplay::env_by_name(opt->env);
         ao.frame_s = opt->dt;
         ao.shop = !opt->no_shop;
+        ao.skill = *bot_skill(opt->skill);
+        ao.seed = opt->seed;
         std::ofstream record_file;
         std::unique_ptr<ReplayRecorder> recorder;
         if (!opt->record.empty()) {

@@ -164,6 +164,7 @@ bool replay_command_allowed(const std::string& line) {
     const std::string& c = w[0];
     if (c == "click") return w.size() == 2;
     if (c == "look") return w.size() == 3;
+    if (c == "axis") return w.size() == 4 && w[1] == "Mouse" && (w[2] == "X" || w[2] == "Y");
     if (c == "fire") return w.size() == 1;
     if (c == "key") return w.size() == 3 && (w[2] == "down" || w[2] == "up");
     if (c == "ads") return w.size() == 2 && w[1] == "close";

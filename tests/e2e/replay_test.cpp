@@ -66,6 +66,14 @@ TEST_F(Replay, ARecordedAutoplayRunPlaysBackToTheSameTranscript) {
     Result replayed = run("replay " + path("run.replay"));
     EXPECT_EQ(replayed.code, 0) << replayed.err;
     EXPECT_EQ(replayed.out, played.out);
+    // A person's aim: its turns are look axes, played back through the look itself.
+    Result person = run("play --headless --autoplay --hunts 1 --skill average --seed 7 --record " + path("person.replay") +
+                        " --prefs " + path("person.sqlite3"));
+    ASSERT_EQ(person.code, 0) << person.err;
+    ASSERT_NE(person.out.find("  kill: "), std::string::npos) << person.out;
+    Result person_again = run("replay " + path("person.replay"));
+    EXPECT_EQ(person_again.code, 0) << person_again.err;
+    EXPECT_EQ(person_again.out, person.out);
 }
 
 TEST_F(Replay, AFileThatDoesNotFitIsRefusedWithWhereItStops) {
