@@ -206,15 +206,24 @@ uniform vec3 eye;
 uniform vec3 fog_colour;
 uniform vec2 fog_range;
 out vec4 shade;
+out vec2 surface;
+out vec3 lamp_base;  // what the lamps light: the colour, less fog and glow
+out vec3 world_position;
+out vec3 world_normal;
 void main() {
     vec4 world = model * vec4(position, 1.0);
     vec3 n = normalize(normal_matrix * normal);
     vec4 base = colour * tint;
     float sun = max(dot(n, -sun_dir), 0.0);
     vec3 lit = base.rgb * (ambient * (0.8 + 0.35 * n.y) + sun_colour * sun);
+    // Texture space of a unit plane (x, z) or quad (x, y): one length across the shape.
+    surface = vec2(position.x + 0.5, position.z + position.y + 0.5);
     vec3 c = mix(lit, base.rgb, glow);
     float fog = clamp((distance(world.xyz, eye) - fog_range.x) / (fog_range.y - fog_range.x), 0.0, 1.0);
     shade = vec4(mix(c, fog_colour, fog * (1.0 - 0.6 * glow)), base.a);
+    lamp_base = base.rgb * (1.0 - fog) * (1.0 - glow);
+    world_position = world.xyz;
+    world_normal = n;
     gl_Position = mvp * vec4(position, 1.0);
 }
 )";
@@ -222,8 +231,31 @@ void main() {
 const char* lit_fragment = R"(
 precision mediump float;
 in vec4 shade;
+in vec2 surface;
+in vec3 lamp_base;
+in vec3 world_position;
+in vec3 world_normal;
+uniform vec3 texture_offset;  // xy in texture lengths, z: 1 when the item is textured
+uniform vec2 texture_tiling;
+uniform int light_count;
+uniform vec4 light_place[8];   // xyz, range
+uniform vec3 light_colour[8];  // colour × intensity
 out vec4 frag;
-void main() { frag = shade; }
+void main() {
+    // Lamps per pixel: a torch's pool of light is smaller than a ground cell.
+    vec3 lamps = vec3(0.0);
+    vec3 n = normalize(world_normal);
+    for (int i = 0; i < light_count; ++i) {
+        vec3 to_light = light_place[i].xyz - world_position;
+        float d = length(to_light);
+        float fall = clamp(1.0 - d / light_place[i].w, 0.0, 1.0);
+        lamps += light_colour[i] * fall * fall * max(dot(n, to_light / max(d, 0.001)), 0.25);
+    }
+    // A textured surface shows ripples that slide with its texture offset.
+    vec2 t = surface * texture_tiling + texture_offset.xy;
+    float ripple = sin(6.2831853 * (4.0 * t.y + 0.35 * sin(6.2831853 * 2.0 * t.x)));
+    frag = vec4((shade.rgb + lamp_base * lamps) * mix(1.0, 0.86 + 0.14 * ripple, texture_offset.z), shade.a);
+}
 )";
 
 // The sky at the far plane, only where nothing else was drawn: a screen grid coloured per
@@ -362,7 +394,8 @@ unsigned link(const char* vertex, const char* fragment, const char* name) {
     return program;
 }
 
-enum LitUniform { u_mvp, u_model, u_normal, u_tint, u_glow, u_sun_dir, u_sun_colour, u_ambient, u_eye, u_fog_colour, u_fog_range };
+enum LitUniform { u_mvp, u_model, u_normal, u_tint, u_glow, u_sun_dir, u_sun_colour, u_ambient, u_eye, u_fog_colour, u_fog_range,
+                  u_light_count, u_light_place, u_light_colour, u_texture_offset, u_texture_tiling };
 enum SkyUniform { u_inverse_vp, u_vp, u_top, u_horizon, u_disc, u_to_disc, u_night, u_disc_pass, u_disc_centre, u_disc_right, u_disc_up };
 constexpr int sky_columns = 24, sky_rows = 14;  // cells of the sky grid
 enum ScreenUniform { u_rect, u_screen, u_colour, u_shape, u_size };
@@ -469,8 +502,9 @@ void SceneRenderer::build_programs() {
     sky_.id = link(sky_vertex, sky_fragment, "sky");
     screen_.id = link(screen_vertex, screen_fragment, "screen");
     const char* lit_names[] = {"mvp", "model", "normal_matrix", "tint", "glow", "sun_dir",
-                               "sun_colour", "ambient", "eye", "fog_colour", "fog_range"};
-    for (int i = 0; lit_.id && i < 11; ++i) lit_.u[i] = glGetUniformLocation(lit_.id, lit_names[i]);
+                               "sun_colour", "ambient", "eye", "fog_colour", "fog_range",
+                               "light_count", "light_place", "light_colour", "texture_offset", "texture_tiling"};
+    for (int i = 0; lit_.id && i < 16; ++i) lit_.u[i] = glGetUniformLocation(lit_.id, lit_names[i]);
     const char* sky_names[] = {"inverse_vp", "vp",        "top",        "horizon",    "disc",   "to_disc",
                                "night",      "disc_pass", "disc_centre", "disc_right", "disc_up"};
     for (int i = 0; sky_.id && i < 11; ++i) sky_.u[i] = glGetUniformLocation(sky_.id, sky_names[i]);
@@ -697,6 +731,24 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         glUniform3f(u[u_eye], eye_.x, eye_.y, eye_.z);
         glUniform3f(u[u_fog_colour], f.fog.colour.r, f.fog.colour.g, f.fog.colour.b);
         glUniform2f(u[u_fog_range], f.fog.start, f.fog.end);
+        {
+            float place[FrameDescription::max_lights * 4] = {}, colour[FrameDescription::max_lights * 3] = {};
+            const int count = static_cast<int>(std::min(f.lights.size(), FrameDescription::max_lights));
+            for (int k = 0; k < count; ++k) {
+                const FrameLight& l = f.lights[static_cast<std::size_t>(k)];
+                const float* p4[4] = {&l.position.x, &l.position.y, &l.position.z, &l.range};
+                for (int j = 0; j < 4; ++j) place[k * 4 + j] = *p4[j];
+                colour[k * 3 + 0] = l.colour.r * ir;
+                colour[k * 3 + 1] = l.colour.g * ir;
+                colour[k * 3 + 2] = l.colour.b * ir;
+            }
+            glUniform1i(u[u_light_count], count);
+            if (count > 0) {
+                glUniform4fv(u[u_light_place], count, place);
+                glUniform3fv(u[u_light_colour], count, colour);
+            }
+        }
+        glUniform3f(u[u_texture_offset], 0, 0, 0);
         const Mat4 identity = Mat4::identity();
         const float identity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
@@ -740,6 +792,11 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
             glUniformMatrix3fv(u[u_normal], 1, GL_FALSE, n);
             glUniform4f(u[u_tint], i.colour.r, i.colour.g, i.colour.b, i.colour.a);
             glUniform1f(u[u_glow], i.glow ? 1.0f : 0.0f);
+            // The pattern repeats every texture length: only the fraction matters, and it keeps
+            // a long-running offset precise.
+            glUniform3f(u[u_texture_offset], i.texture_offset.x - std::floor(i.texture_offset.x),
+                        i.texture_offset.y - std::floor(i.texture_offset.y), i.textured ? 1.0f : 0.0f);
+            glUniform2f(u[u_texture_tiling], i.texture_tiling.x, i.texture_tiling.y);
             // Planes and quads show both sides.
             const bool two_sided = i.mesh == PrimitiveMesh::plane || i.mesh == PrimitiveMesh::quad;
             if (two_sided) glDisable(GL_CULL_FACE);
@@ -758,6 +815,7 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         glUniformMatrix3fv(u[u_normal], 1, GL_FALSE, identity3);
         glUniform4f(u[u_tint], 1, 1, 1, 1);
         glUniform1f(u[u_glow], 0);
+        glUniform3f(u[u_texture_offset], 0, 0, 0);
         if (batch_.vao) {
             glBindVertexArray(batch_.vao);
             for (const Chunk& c : chunks_) {
