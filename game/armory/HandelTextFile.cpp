@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/armory/ArmoryMenu.h"
 #include "game/armory/GunKeys.h"
 #include "game/armory/NewGunSelection.h"
 #include "game/armory/TextFiles.h"
@@ -139,14 +140,6 @@ void set_scale(const Ref<Button>& b, float s) {
 Image* image_of(const Ref<Button>& b) { return b ? b.object()->get_component<Image>() : nullptr; }
 void give_sprite(const Ref<Button>& b, const std::string& sprite) {
     if (Image* i = image_of(b)) i->sprite = sprite;
-}
-
-// The main menu of the loaded scene (MenuManager::Instance). The front end builds on
-// the armory, so the armory reaches it through its reflection.
-SceneObject* menu_object() {
-    const TypeInfo* t = TypeRegistry::global().find("MenuManager");
-    const StaticInfo* s = t ? t->find_static("Instance") : nullptr;
-    return s ? s->get().as_object() : nullptr;
 }
 
 }  // namespace
@@ -419,8 +412,10 @@ void HandelTextFile::Gunindexforupgrade(int Gunindex) {
         return;
     }
     if (!gun_price(Gunindex, price)) return;
-    if (SceneObject* menu = menu_object()) menu->call("AllGunButtonSimple");
-    thumbnail_pressed(Gunindex);
+    if (ArmoryMenu* menu = ArmoryMenu::of(world())) {
+        menu->unpress_thumbnails();
+        menu->press_thumbnail(Gunindex);
+    }
     show_text(GunPriceText, std::to_string(price));
     prefs().set_int("CurrentGunIndex", Gunindex);
     GunDataUpgrade();
@@ -529,7 +524,7 @@ void HandelTextFile::startLevel() {
 // Timed sequences
 
 Sequence HandelTextFile::LevelLoad(std::string sceneName) {
-    object().call("PanelSelect", Value("LoadingPanel"));
+    if (ArmoryMenu* menu = ArmoryMenu::of(world())) menu->select_panel("LoadingPanel");
     auto load = world().load_scene_async(sceneName);
     co_await until(load);
     // A scene that cannot be built leaves the menu in place, behind the loading panel.
@@ -628,7 +623,7 @@ void HandelTextFile::first_view(int base, int flag, const char* category) {
         return;
     }
     show(models[model], true);
-    if (outside) thumbnail_pressed(base);
+    if (ArmoryMenu* menu = ArmoryMenu::of(world()); menu && outside) menu->press_thumbnail(base);
 }
 
 bool HandelTextFile::upgrade_price(int& e, int& price) {
@@ -677,25 +672,7 @@ const char* HandelTextFile::hunt_scene() const {
 }
 
 void HandelTextFile::button_press_sound() {
-    if (SceneObject* menu = menu_object()) menu->call("ButtonNextSound");
-}
-
-void HandelTextFile::thumbnail_pressed(int gun) {
-    SceneObject* menu = menu_object();
-    const TypeInfo* t = TypeRegistry::global().find("MenuManager");
-    const FieldInfo* f = t ? t->find_field("AllGunButtonImage") : nullptr;
-    Component* c = menu && t ? menu->get_component(*t) : nullptr;
-    if (!f || !c) return;
-    Value images = f->get(*c);
-    const auto* list = std::get_if<ValueList>(&images.data);
-    if (!list || gun < 0 || gun >= static_cast<int>(list->size())) {
-        if (first_warning("thumbnail range")) warn("the menu has no thumbnail for gun " + std::to_string(gun));
-        return;
-    }
-    SceneObject* o = (*list)[gun].as_object();
-    Image* image = o ? o->get_component<Image>() : nullptr;
-    Button* button = o ? o->get_component<Button>() : nullptr;
-    if (image && button) image->sprite = button->pressed_sprite;
+    if (ArmoryMenu* menu = ArmoryMenu::of(world())) menu->play_button_sound();
 }
 
 bool HandelTextFile::first_warning(std::string_view key) {

@@ -246,6 +246,13 @@ void MenuManager::AllGunButtonSimple() {
     for (const Ref<Image>& image : AllGunButtonImage) give_sprite(image, false);
 }
 
+void MenuManager::press_thumbnail(int gun) {
+    if (gun >= 0 && gun < static_cast<int>(AllGunButtonImage.size()))
+        give_sprite(AllGunButtonImage[gun], true);
+    else if (first_warning("pressed thumbnail range"))
+        warn("the menu has no thumbnail for gun " + std::to_string(gun));
+}
+
 void MenuManager::ShowAllGuns() {
     int e = prefs().get_int("EquipIndex");
     if (e < 0 || e > 11) return;  // no gun: every model stays as it was

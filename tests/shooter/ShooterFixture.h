@@ -50,6 +50,7 @@ public:
     void heal_player(float amount, bool) override { healed += amount; }
     void update_hunger(float amount) override { hunger += amount; }
     void update_thirst(float amount) override { thirst += amount; }
+    float hit_points() const override { return 200; }
 };
 
 inline const TypeInfo& HuntStub::static_type() {
