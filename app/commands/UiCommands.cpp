@@ -42,6 +42,13 @@ void add_ui_commands(Console& console) {
         return true;
     });
 
+    console.add_command("focus-lost", "focus-lost", [](Console& c, const Console::Args& a, std::string_view) {
+        if (!a.empty()) return c.error("usage: focus-lost");
+        const int n = Button::press_for_focus_loss(c.world());
+        c.print("focus-lost: " + std::to_string(n) + (n == 1 ? " button pressed" : " buttons pressed"));
+        return true;
+    });
+
     // One drag at a time, as with one pointer.
     auto router = std::make_shared<DragRouter>();
     console.add_command("drag", "drag PATH begin|move|end Y", [router](Console& c, const Console::Args& a, std::string_view) {

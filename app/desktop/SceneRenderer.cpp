@@ -22,6 +22,7 @@ constexpr int stride_floats = 10;          // position, normal, colour (rgba)
 constexpr float chunk_size = 64;           // m, static batch cells
 constexpr float small_radius = 1.6f;       // m, props this size go in the near-only batch
 constexpr float small_draw_distance = 140; // m
+constexpr float coarse_from = 70;          // m, cells this far use the coarse shapes
 
 // Our cameras look along +z; GL's eye space looks along -z, so z is flipped last.
 Mat4 view_matrix(Vec3 position, Quat rotation) {
@@ -138,25 +139,28 @@ std::vector<OutlinePoint> ellipse_arc(float rx, float ry, float centre_y, float 
     return out;
 }
 
-// Every primitive fits a 1 m cube centred on its object; a plane is 1 m square.
-std::vector<float> primitive_vertices(PrimitiveMesh kind) {
+// Every primitive fits a 1 m cube centred on its object; a plane is 1 m square. The
+// coarse ones stand in far away.
+std::vector<float> primitive_vertices(PrimitiveMesh kind, bool coarse = false) {
+    const int rings = coarse ? 2 : 4, segments = coarse ? 6 : 12;
     switch (kind) {
     case PrimitiveMesh::cube:
         return cube_vertices();
     case PrimitiveMesh::sphere:
-        return revolve(ellipse_arc(0.5f, 0.5f, 0, -90, 90, 8), 14);
+        return revolve(ellipse_arc(0.5f, 0.5f, 0, -90, 90, 2 * rings), segments);
     case PrimitiveMesh::capsule: {
         // Half a metre of tube between two caps a quarter metre high.
-        auto outline = ellipse_arc(0.5f, 0.25f, -0.25f, -90, 0, 4);
-        auto top = ellipse_arc(0.5f, 0.25f, 0.25f, 0, 90, 4);
+        auto outline = ellipse_arc(0.5f, 0.25f, -0.25f, -90, 0, rings);
+        auto top = ellipse_arc(0.5f, 0.25f, 0.25f, 0, 90, rings);
         outline.insert(outline.end(), top.begin(), top.end());
-        return revolve(outline, 12);
+        return revolve(outline, segments);
     }
     case PrimitiveMesh::cylinder: {
-        std::vector<float> v = revolve({{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, 12);
+        std::vector<float> v = revolve({{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, segments);
         const Vec3 up{0, 1, 0}, down{0, -1, 0};
-        for (int s = 0; s < 12; ++s) {
-            const float a0 = 2 * pi * static_cast<float>(s) / 12, a1 = 2 * pi * static_cast<float>(s + 1) / 12;
+        const float n = static_cast<float>(segments);
+        for (int s = 0; s < segments; ++s) {
+            const float a0 = 2 * pi * static_cast<float>(s) / n, a1 = 2 * pi * static_cast<float>(s + 1) / n;
             const Vec3 p0{0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)}, p1{0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)};
             push_flat(v, {0, 0.5f, 0}, p0 + up * 0.5f, p1 + up * 0.5f, up);
             push_flat(v, {0, -0.5f, 0}, p0 + down * 0.5f, p1 + down * 0.5f, down);
@@ -222,40 +226,52 @@ out vec4 frag;
 void main() { frag = shade; }
 )";
 
-// A triangle over the whole screen at the far plane: only what nothing covers is shaded.
+// The sky at the far plane, only where nothing else was drawn: a screen grid coloured per
+// vertex (the gradient and the glow round the sun), then the disc as a small round quad.
 const char* sky_vertex = R"(
 precision highp float;
-const vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
+layout(location = 0) in vec2 corner;
 uniform mat4 inverse_vp;
-out vec3 ray;
+uniform mat4 vp;
+uniform vec3 top;
+uniform vec3 horizon;
+uniform vec3 disc;
+uniform vec3 to_disc;
+uniform float night;
+uniform float disc_pass;
+uniform vec3 disc_centre;
+uniform vec3 disc_right;
+uniform vec3 disc_up;
+out vec3 shade;
+out vec2 uv;
 void main() {
-    vec2 p = corners[gl_VertexID];
-    vec4 far_point = inverse_vp * vec4(p, 1.0, 1.0);
-    vec4 near_point = inverse_vp * vec4(p, -1.0, 1.0);
-    ray = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
-    gl_Position = vec4(p, 1.0, 1.0);
+    uv = corner;
+    if (disc_pass > 0.5) {
+        vec4 p = vp * vec4(disc_centre + corner.x * disc_right + corner.y * disc_up, 1.0);
+        gl_Position = vec4(p.xy, p.w, p.w);
+        shade = disc;
+        return;
+    }
+    vec4 far_point = inverse_vp * vec4(corner, 1.0, 1.0);
+    vec4 near_point = inverse_vp * vec4(corner, -1.0, 1.0);
+    vec3 d = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
+    vec3 c = mix(horizon, top, sqrt(clamp(d.y, 0.0, 1.0)));
+    float a = max(dot(d, to_disc), 0.0);
+    float a2 = a * a, a4 = a2 * a2, a8 = a4 * a4, a16 = a8 * a8, a32 = a16 * a16;
+    shade = c + disc * (a32 * a32 * 0.35 * (1.0 - 0.7 * night));
+    gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 const char* sky_fragment = R"(
 precision mediump float;
-in vec3 ray;
-uniform vec3 top;
-uniform vec3 horizon;
-uniform vec3 disc;
-uniform vec3 to_disc;
-uniform float disc_cos;
-uniform float night;
+in vec3 shade;
+in vec2 uv;
+uniform float disc_pass;
 out vec4 frag;
 void main() {
-    vec3 d = normalize(ray);
-    float up = clamp(d.y, 0.0, 1.0);
-    vec3 c = mix(horizon, top, sqrt(up));
-    float a = dot(d, to_disc);
-    float edge = smoothstep(disc_cos - 0.00015, disc_cos + 0.00015, a);
-    float halo = pow(max(a, 0.0), 64.0) * (1.0 - 0.7 * night) * 0.35;
-    c = mix(c + disc * halo, disc, edge);
-    frag = vec4(c, 1.0);
+    if (disc_pass > 0.5 && dot(uv, uv) > 1.0) discard;
+    frag = vec4(shade, 1.0);
 }
 )";
 
@@ -347,7 +363,8 @@ unsigned link(const char* vertex, const char* fragment, const char* name) {
 }
 
 enum LitUniform { u_mvp, u_model, u_normal, u_tint, u_glow, u_sun_dir, u_sun_colour, u_ambient, u_eye, u_fog_colour, u_fog_range };
-enum SkyUniform { u_inverse_vp, u_top, u_horizon, u_disc, u_to_disc, u_disc_cos, u_night };
+enum SkyUniform { u_inverse_vp, u_vp, u_top, u_horizon, u_disc, u_to_disc, u_night, u_disc_pass, u_disc_centre, u_disc_right, u_disc_up };
+constexpr int sky_columns = 24, sky_rows = 14;  // cells of the sky grid
 enum ScreenUniform { u_rect, u_screen, u_colour, u_shape, u_size };
 
 Mat4 inverse(const Mat4& m) {
@@ -399,6 +416,36 @@ SceneRenderer::SceneRenderer() {
                             PrimitiveMesh::plane, PrimitiveMesh::quad})
         primitives_[static_cast<int>(k)] = upload(primitive_vertices(k), nullptr);
     glGenVertexArrays(1, &screen_vao_);
+    {
+        std::vector<float> grid;
+        std::vector<unsigned> index;
+        for (int r = 0; r <= sky_rows; ++r)
+            for (int c = 0; c <= sky_columns; ++c)
+                grid.insert(grid.end(), {-1 + 2 * static_cast<float>(c) / sky_columns, -1 + 2 * static_cast<float>(r) / sky_rows});
+        for (int r = 0; r < sky_rows; ++r)
+            for (int c = 0; c < sky_columns; ++c) {
+                const unsigned a = static_cast<unsigned>(r * (sky_columns + 1) + c), b = a + 1,
+                               d = a + sky_columns + 1, e = d + 1;
+                index.insert(index.end(), {a, b, e, a, e, d});
+            }
+        // The disc's quad after the grid: four corners, two triangles.
+        const unsigned q = static_cast<unsigned>(grid.size() / 2);
+        grid.insert(grid.end(), {-1, -1, 1, -1, 1, 1, -1, 1});
+        index.insert(index.end(), {q, q + 1, q + 2, q, q + 2, q + 3});
+        glGenVertexArrays(1, &sky_.vao);
+        glGenBuffers(1, &sky_.vbo);
+        glGenBuffers(1, &sky_.ibo);
+        glBindVertexArray(sky_.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, sky_.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sky_.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(unsigned)), index.data(),
+                     GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        sky_.grid_count = sky_rows * sky_columns * 6;
+    }
     frame_.items.reserve(2048);
     frame_.screen.reserve(32);
     frame_.grounds.reserve(4);
@@ -410,6 +457,9 @@ SceneRenderer::~SceneRenderer() {
     release(batch_);
     for (Ground& g : grounds_) release(g.mesh);
     if (screen_vao_) glDeleteVertexArrays(1, &screen_vao_);
+    if (sky_.ibo) glDeleteBuffers(1, &sky_.ibo);
+    if (sky_.vbo) glDeleteBuffers(1, &sky_.vbo);
+    if (sky_.vao) glDeleteVertexArrays(1, &sky_.vao);
     for (Program* p : {&lit_, &sky_, &screen_})
         if (p->id) glDeleteProgram(p->id);
 }
@@ -421,8 +471,9 @@ void SceneRenderer::build_programs() {
     const char* lit_names[] = {"mvp", "model", "normal_matrix", "tint", "glow", "sun_dir",
                                "sun_colour", "ambient", "eye", "fog_colour", "fog_range"};
     for (int i = 0; lit_.id && i < 11; ++i) lit_.u[i] = glGetUniformLocation(lit_.id, lit_names[i]);
-    const char* sky_names[] = {"inverse_vp", "top", "horizon", "disc", "to_disc", "disc_cos", "night"};
-    for (int i = 0; sky_.id && i < 7; ++i) sky_.u[i] = glGetUniformLocation(sky_.id, sky_names[i]);
+    const char* sky_names[] = {"inverse_vp", "vp",        "top",        "horizon",    "disc",   "to_disc",
+                               "night",      "disc_pass", "disc_centre", "disc_right", "disc_up"};
+    for (int i = 0; sky_.id && i < 11; ++i) sky_.u[i] = glGetUniformLocation(sky_.id, sky_names[i]);
     const char* screen_names[] = {"rect", "screen", "colour", "shape", "size"};
     for (int i = 0; screen_.id && i < 5; ++i) screen_.u[i] = glGetUniformLocation(screen_.id, screen_names[i]);
 }
@@ -478,29 +529,42 @@ void SceneRenderer::rebuild_batch(const FrameDescription& f) {
         return std::tuple{small, cx, cz};
     };
     std::stable_sort(sorted.begin(), sorted.end(), [&](auto* a, auto* b) { return cell(a) < cell(b); });
-    std::vector<float> shape;
+    // Each shape once, fine and coarse, then copied into place per item.
+    std::vector<float> shapes[2][6];
+    for (int q = 0; q < 2; ++q)
+        for (int m = 0; m < 6; ++m) shapes[q][m] = primitive_vertices(static_cast<PrimitiveMesh>(m), q == 1);
     for (std::size_t k = 0; k < sorted.size();) {
         const auto key = cell(sorted[k]);
         Chunk chunk;
-        chunk.first = static_cast<int>(scratch_.size() / stride_floats);
         chunk.small = std::get<0>(key);
         Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-        for (; k < sorted.size() && cell(sorted[k]) == key; ++k) {
-            const FrameItem& item = *sorted[k];
-            shape = primitive_vertices(item.mesh);
-            float n[9];
-            normal_matrix(item.world, n);
-            for (std::size_t v = 0; v + stride_floats <= shape.size(); v += stride_floats) {
-                const Vec3 p = item.world.transform_point({shape[v], shape[v + 1], shape[v + 2]});
-                const Vec3 nn = transform_dir(n, {shape[v + 3], shape[v + 4], shape[v + 5]}).normalized();
-                push_vertex(scratch_, p, nn, item.colour);
+        const std::size_t from = k;
+        for (int q = 0; q < 2; ++q) {
+            const int first = static_cast<int>(scratch_.size() / stride_floats);
+            for (k = from; k < sorted.size() && cell(sorted[k]) == key; ++k) {
+                const FrameItem& item = *sorted[k];
+                const std::vector<float>& shape = shapes[q][static_cast<int>(item.mesh)];
+                float n[9];
+                normal_matrix(item.world, n);
+                for (std::size_t v = 0; v + stride_floats <= shape.size(); v += stride_floats) {
+                    const Vec3 p = item.world.transform_point({shape[v], shape[v + 1], shape[v + 2]});
+                    const Vec3 nn = transform_dir(n, {shape[v + 3], shape[v + 4], shape[v + 5]}).normalized();
+                    push_vertex(scratch_, p, nn, item.colour);
+                }
+                lo = {std::min(lo.x, item.centre.x - item.radius), std::min(lo.y, item.centre.y - item.radius),
+                      std::min(lo.z, item.centre.z - item.radius)};
+                hi = {std::max(hi.x, item.centre.x + item.radius), std::max(hi.y, item.centre.y + item.radius),
+                      std::max(hi.z, item.centre.z + item.radius)};
             }
-            lo = {std::min(lo.x, item.centre.x - item.radius), std::min(lo.y, item.centre.y - item.radius),
-                  std::min(lo.z, item.centre.z - item.radius)};
-            hi = {std::max(hi.x, item.centre.x + item.radius), std::max(hi.y, item.centre.y + item.radius),
-                  std::max(hi.z, item.centre.z + item.radius)};
+            const int count = static_cast<int>(scratch_.size() / stride_floats) - first;
+            if (q == 0) {
+                chunk.first = first;
+                chunk.count = count;
+            } else {
+                chunk.coarse_first = first;
+                chunk.coarse_count = count;
+            }
         }
-        chunk.count = static_cast<int>(scratch_.size() / stride_floats) - chunk.first;
         chunk.centre = (lo + hi) * 0.5f;
         chunk.radius = (hi - lo).length() * 0.5f;
         chunks_.push_back(chunk);
@@ -647,6 +711,8 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
                 continue;
             }
             if (!visible(i.centre, i.radius)) continue;
+            // Eyes, teeth and the like vanish well before the fog takes their animal.
+            if (i.radius < 0.25f && distance(i.centre, eye_) > 120) continue;
             order_.push_back(&i);
         }
         if (batch_stale || fixed_seen != batched_.size()) rebuild_batch(f);
@@ -697,7 +763,10 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
             for (const Chunk& c : chunks_) {
                 if (c.small && distance(c.centre, eye_) - c.radius > small_draw_distance) continue;
                 if (!visible(c.centre, c.radius)) continue;
-                glDrawArrays(GL_TRIANGLES, c.first, c.count);
+                if (distance(c.centre, eye_) - c.radius * 0.5f > coarse_from)
+                    glDrawArrays(GL_TRIANGLES, c.coarse_first, c.coarse_count);
+                else
+                    glDrawArrays(GL_TRIANGLES, c.first, c.count);
                 ++draw_calls_;
             }
         }
@@ -726,17 +795,32 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         glUseProgram(sky_.id);
         const Mat4 inv = inverse(view_projection_);
         glUniformMatrix4fv(sky_.u[u_inverse_vp], 1, GL_FALSE, inv.m.data());
+        glUniformMatrix4fv(sky_.u[u_vp], 1, GL_FALSE, view_projection_.m.data());
         glUniform3f(sky_.u[u_top], f.sky.top.r, f.sky.top.g, f.sky.top.b);
         glUniform3f(sky_.u[u_horizon], f.sky.horizon.r, f.sky.horizon.g, f.sky.horizon.b);
         glUniform3f(sky_.u[u_disc], f.sky.disc.r, f.sky.disc.g, f.sky.disc.b);
         const Vec3 to_disc = -f.sun_direction;
         glUniform3f(sky_.u[u_to_disc], to_disc.x, to_disc.y, to_disc.z);
-        glUniform1f(sky_.u[u_disc_cos], std::cos(f.sky.disc_degrees * 0.5f * deg_to_rad));
         glUniform1f(sky_.u[u_night], f.sky.night ? 1.0f : 0.0f);
         glDepthMask(GL_FALSE);
-        glBindVertexArray(screen_vao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++draw_calls_;
+        glBindVertexArray(sky_.vao);
+        glUniform1f(sky_.u[u_disc_pass], 0);
+        glDrawElements(GL_TRIANGLES, sky_.grid_count, GL_UNSIGNED_INT, nullptr);
+        // The disc stands far out along the light, facing the eye.
+        const float reach = f.camera.far_clip * 0.5f;
+        const Vec3 centre = eye_ + to_disc * reach;
+        Vec3 right = cross(Vec3::up(), to_disc);
+        if (right.length_squared() < 1e-6f) right = Vec3::right();
+        right = right.normalized();
+        const Vec3 up = cross(to_disc, right).normalized();
+        const float size = reach * std::tan(f.sky.disc_degrees * 0.5f * deg_to_rad);
+        glUniform3f(sky_.u[u_disc_centre], centre.x, centre.y, centre.z);
+        glUniform3f(sky_.u[u_disc_right], right.x * size, right.y * size, right.z * size);
+        glUniform3f(sky_.u[u_disc_up], up.x * size, up.y * size, up.z * size);
+        glUniform1f(sky_.u[u_disc_pass], 1);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(sky_.grid_count) * sizeof(unsigned)));
+        draw_calls_ += 2;
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
     }

@@ -38,6 +38,8 @@ private:
     struct Program {
         unsigned id = 0;
         int u[16] = {};
+        unsigned vao = 0, vbo = 0, ibo = 0;  // its own geometry, if any
+        int grid_count = 0;
     };
     struct Mesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
@@ -46,7 +48,8 @@ private:
     struct Chunk {
         Vec3 centre;
         float radius = 0;
-        int first = 0, count = 0;  // vertices in the batch buffer
+        int first = 0, count = 0;                // vertices in the batch buffer
+        int coarse_first = 0, coarse_count = 0;  // the same with coarse shapes
         bool small = false;        // only small props: drawn only near
     };
     struct Ground {

@@ -7,6 +7,10 @@
 // A file that is not one of ours, or is damaged, is moved aside with a log line and a
 // fresh store starts at the same path. A location we cannot write keeps the store in
 // memory for the session (one log line).
+//
+// Several games (and the prefs tool) may share one file. Opening, checking or creating it
+// and each flush happen under a lock on "PATH.lock", so a game never sees another's file
+// half made; a game that has to wait names the one holding the lock (its pid).
 
 #include <chrono>
 #include <cstddef>
@@ -104,6 +108,8 @@ private:
     void mark_dirty(Map::value_type& node);
 
     void open();
+    bool lock_file(int wait_ms, std::string& holder);  // false: holder names who has it
+    void unlock_file();
     bool open_existing(bool& damaged, std::string& reason);
     bool create_fresh(std::string& error);
     bool prepare_statements();
@@ -118,6 +124,8 @@ private:
     bool wipe_pending_ = false;            // delete_all since the last flush
     Clock::time_point oldest_unflushed_{};
     bool flush_failed_ = false;  // the last flush failed (logged once)
+
+    int lock_fd_ = -1;  // PATH.lock, open while the store has a path
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;

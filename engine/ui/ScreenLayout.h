@@ -45,7 +45,8 @@ public:
     // The topmost widget under the position that takes touches: an active, usable button,
     // an enabled slider or scrollbar, an enabled drag receiver, or an image that blocks
     // touches. Inactive widgets, non-interactable ones and those under a canvas group
-    // with interactable or blocks_touches off let the touch through. Null when none.
+    // with interactable or blocks_touches off, or at alpha 0, let the touch through.
+    // Null when none.
     SceneObject* widget_at(Vec2 position) const;
     // Whether the object itself takes touches (the rules above, without position or groups).
     static bool takes_touches(const SceneObject& o);

@@ -39,10 +39,14 @@ const TypeInfo& DailyReward::static_type() {
         t.field("OldSeconds", &DailyReward::OldSeconds);
         t.field("SecondsNow", &DailyReward::SecondsNow);
         t.op("TimeCheck", &DailyReward::TimeCheck);
+        t.op("UpdateDate", &DailyReward::UpdateDate);
+        t.op("GetNewTimeandDate", &DailyReward::GetNewTimeandDate);
         t.op("EnableDailyRewardPnl", &DailyReward::EnableDailyRewardPnl);
+        t.op("ClaimRewardItemOnOffFnc", &DailyReward::ClaimRewardItemOnOffFnc);
         t.op("DisableDailyRewardPnl", &DailyReward::DisableDailyRewardPnl);
         t.op("RewardNotReady", &DailyReward::RewardNotReady);
         t.op("ClaimRewardButtonFnc", &DailyReward::ClaimRewardButtonFnc);
+        t.op("AddGems", &DailyReward::AddGems);
     });
 }
 
@@ -166,6 +170,8 @@ void DailyReward::EnableDailyRewardPnl() {
     if (cancle) cancle->interactable = false;  // no closing without a claim
     show(DailyRewardPnl.get(), true);
     ClaimRewardItemOnOffFnc();
+    // A day that cannot be claimed must not hold the player on the panel.
+    if (!on_offer_ && cancle) cancle->interactable = true;
     log("RewardPnlEnabled");
 }
 
