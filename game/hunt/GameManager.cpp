@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/hunt/Environments.h"
 #include "game/hunt/InfraredLook.h"
 #include "game/hunt/LevelHandler.h"
 #include "game/hunt/LevelManager.h"
@@ -294,18 +295,16 @@ void GameManager::Health() {
     }
 }
 
-void GameManager::AddSccore(int newValue) { prefs().set_int("Cash", prefs().get_int("Cash") + newValue); }
+void GameManager::AddSccore(int newValue) { prefs().set_int(keys::Cash, prefs().get_int(keys::Cash) + newValue); }
 
 void GameManager::UnlockNextLevel() {
-    const char* key = nullptr;
-    switch (const int env = prefs().get_int("CurrentEnvIndex")) {
-        case 0: key = "MountainEnvLevel"; break;
-        case 1: key = "ForestEnvLevel"; break;
-        case 2: key = "IslandEnvLevel"; break;
-        default:
-            log("UnlockNextLevel: CurrentEnvIndex " + std::to_string(env) + " names no environment");
-            return;
+    const int env_index = prefs().get_int(keys::CurrentEnvIndex);
+    const Environment* env = environment_at(env_index);
+    if (!env) {
+        log("UnlockNextLevel: CurrentEnvIndex " + std::to_string(env_index) + " names no environment");
+        return;
     }
+    const char* key = env->progress_key;
     const int stage = prefs().get_int(key);
     if (stage >= last_stage) {
         if (stage > last_stage)
@@ -335,7 +334,7 @@ bool GameManager::LungShotCondition() {
 }
 
 void GameManager::ScoreDisplay() {
-    show_number(TotalCashWinPanel.get(), prefs().get_int("Cash"));
+    show_number(TotalCashWinPanel.get(), prefs().get_int(keys::Cash));
     ShowKills(AnimalRemanText.get());
 }
 
