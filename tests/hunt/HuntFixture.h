@@ -148,8 +148,7 @@ struct HuntFixture : testing::Test {
         r.add<StandInPlayer>();
         r.add<StandInDino>();
         r.add<StandInBeast>();
-        AdsManager::isAdsRemoved = false;  // statics outlive each test's scene set
-        GameManager::OneDeath = false;
+        r.reset_statics();  // statics outlive each test's scene set
         world.set_prefs(&prefs);
         world.add_system(&reachability);
         world.add_system(&services);

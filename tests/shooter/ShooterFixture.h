@@ -116,12 +116,11 @@ protected:
         TypeRegistry::global().add<HuntStub>();
         TypeRegistry::global().add<PlayerStub>();
         lib.attach(world);
+        world.add_system(&hooks);
     }
     ~ShooterTest() override {
-        ShooterHooks::clear();
-        Weapon::in_hand = {};
-        WeaponSet::instance = {};
-        MouseLook::look_speed = 5;
+        world.remove_system(&hooks);
+        TypeRegistry::global().reset_statics();
         world.remove_system(&input);
     }
 
@@ -157,6 +156,7 @@ protected:
     MediaSystems media{world};
     PhysicsSystem physics{world};
     ContentLibrary lib{"/nonexistent-content"};
+    ShooterHooks hooks;  // empty unless a test sets one
 };
 
 }  // namespace fh::test
