@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -82,7 +83,7 @@ protected:
     }
     void SetUp() override {
         if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-        dir_ = fs::temp_directory_path() / (std::string("fh_hunt_view_") + GetParam());
+        dir_ = fs::temp_directory_path() / (std::string("fh_hunt_view_") + std::to_string(::getpid()) + "_" + GetParam());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
