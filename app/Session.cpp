@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/content/ContentFile.h"
 #include "engine/core/Log.h"
 
 namespace fh {
@@ -27,7 +28,11 @@ namespace {
 std::unique_ptr<SoundBank> load_sounds(const std::string& content_dir) {
     auto bank = std::make_unique<SoundBank>();
     std::vector<std::string> errors;
-    bank->load(std::filesystem::path(content_dir) / "sounds" / "bank.json", errors);
+    // Read like every content file: a link out of the folder is refused.
+    std::string text;
+    const std::string why = read_content_file(content_dir, "sounds/bank.json", text);
+    if (why.empty()) bank->load_text(text, (std::filesystem::path(content_dir) / "sounds" / "bank.json").string(), errors);
+    else errors.push_back(why);
     for (const std::string& e : errors) log_line(e);
     return bank;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,8 +21,15 @@ fs::path folder;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    folder = fs::temp_directory_path() / ("fh-fuzz-store-" + std::to_string(getpid()));
+    // In memory where there is such a folder: SQLite syncs the file on every close.
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    folder = base / ("fh-fuzz-store-" + std::to_string(getpid()));
     fs::create_directories(folder);
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    });
     return 0;
 }
 

@@ -290,7 +290,8 @@ void draw_gun(ImDrawList& dl, int gun, const SpriteBox& b, ImU32 col) {
 float sprite_aspect(std::string_view name) {
     if (name == "coin" || name == "round_button" || name == "round_button_pressed" || starts_with(name, "mark_") || name == "owned_badge" || name == "max_upgrade" ||
         name == "scope_knob" || name == "star" || name == "lock" || name == "check" || name == "reticle_frame" ||
-        name == "reticle_aim" || name == "reticle_hit" || name == "scope_infrared" || name == "badge")
+        name == "reticle_aim" || name == "reticle_hit" || name == "scope_infrared" || name == "badge" ||
+        name == "dino")
         return 1;
     if (starts_with(name, "gun_") || starts_with(name, "icon_")) return 2.5f;
     if (starts_with(name, "env_")) return 1.4f;
@@ -313,8 +314,33 @@ void draw_sprite(ImDrawList& dl, std::string_view name, const SpriteBox& b, Colo
         const float round = std::min(std::min(b.width(), b.height()) * 0.05f, 20.0f);
         dl.AddRectFilled(b.min, b.max, to_imgui(tint), round);
         dl.AddRect(b.min, b.max, to_imgui({1, 1, 1, 0.18f * std::min(1.0f, tint.a * 2)}), round, 0, 2);
-    } else if (name == "thumb_pressed" || name == "thumb_plain" || number_after(name, "thumb_") >= 0) {
-        card(dl, b, tint, name == "thumb_pressed");
+    } else if (name == "thumb_pressed" || name == "thumb_plain" || name == "thumb_off" || name == "thumb_on" ||
+               number_after(name, "thumb_") >= 0) {
+        card(dl, b, tint, name == "thumb_pressed" || name == "thumb_on");
+    } else if (name == "day" || name == "day_today" || name == "day_claimed") {
+        // A day of the reward calendar: today's stands out, a claimed one carries a tick.
+        card(dl, b, tint, name == "day_today");
+        if (name == "day_claimed") {
+            dl.AddRectFilled(b.min, b.max, to_imgui(mul({0.1f, 0.45f, 0.2f, 0.55f}, tint)), std::min(b.height() * 0.12f, 14.0f));
+            const float s = std::min(b.width(), b.height()) * 0.6f;
+            check_mark(dl, {{c.x - s / 2, c.y - s / 2}, {c.x + s / 2, c.y + s / 2}}, to_imgui(mul({1, 1, 1, 1}, tint)),
+                       std::max(3.0f, s * 0.12f));
+        }
+    } else if (name == "stage_button") {
+        const float round = std::min(b.height() * 0.2f, 16.0f);
+        const bool untinted = tint.r > 0.99f && tint.g > 0.99f && tint.b > 0.99f;
+        const Color own = untinted ? Color{0.2f, 0.45f, 0.75f, tint.a} : tint;
+        dl.AddRectFilled(b.min, b.max, to_imgui(shade(own, 0.55f)), round);
+        dl.AddRectFilled({b.min.x + 3, b.min.y + 3}, {b.max.x - 3, b.max.y - 5}, to_imgui(own), round);
+        dl.AddRectFilled({b.min.x + 5, b.min.y + 5}, {b.max.x - 5, b.min.y + b.height() * 0.45f},
+                         to_imgui({1, 1, 1, 0.15f * tint.a}), round);
+    } else if (name == "dino") {
+        // A map marker: a red disc with a claw mark.
+        dl.AddCircleFilled(c, r, to_imgui(mul({0.85f, 0.2f, 0.15f, 1}, tint)), 24);
+        for (int k = -1; k <= 1; ++k)
+            dl.AddLine({c.x + static_cast<float>(k) * r * 0.35f - r * 0.2f, c.y - r * 0.5f},
+                       {c.x + static_cast<float>(k) * r * 0.35f + r * 0.2f, c.y + r * 0.5f}, to_imgui(mul({1, 1, 1, 1}, tint)),
+                       std::max(1.5f, r * 0.15f));
     } else if (int g = number_after(name, "gun_"); g >= 0) {
         draw_gun(dl, g, b, to_imgui(tint));
     } else if (name == "icon_sniper" || name == "icon_assault" || name == "icon_shotgun") {

@@ -33,6 +33,23 @@ bool group_shuts(const SceneObject& o) {
 
 }  // namespace
 
+ScreenLayout::ScreenLayout(World& world) : world_(world) {
+    live_.reserve(8);
+    canvases_.reserve(8);
+    for (const auto& o : world_.objects())
+        if (Canvas* c = o->get_component<Canvas>(); c && !o->is_destroyed() && c->active_and_enabled()) live_.emplace_back(c);
+}
+
+void ScreenLayout::add_canvas(Canvas& c) {
+    for (const Ref<Canvas>& r : live_)
+        if (r.get() == &c) return;
+    live_.emplace_back(&c);
+}
+
+void ScreenLayout::remove_canvas(Canvas& c) {
+    std::erase_if(live_, [&c](const Ref<Canvas>& r) { return !r || r.get() == &c; });
+}
+
 void ScreenLayout::set_screen_size(int width, int height) {
     if (width < 1 || height < 1) {
         log_line("screen layout: a screen of " + std::to_string(width) + "x" + std::to_string(height) + " is refused");
@@ -51,10 +68,8 @@ void ScreenLayout::set_safe_area(const Inset& inset) {
 
 void ScreenLayout::resolve() {
     canvases_.clear();
-    for (const auto& o : world_.objects()) {
-        if (o->is_destroyed()) continue;
-        if (Canvas* c = o->get_component<Canvas>(); c && !under_canvas(*o)) canvases_.emplace_back(c);
-    }
+    for (const Ref<Canvas>& c : live_)
+        if (c && !under_canvas(*c.object())) canvases_.push_back(c);
     // Insertion sort: stable, allocates nothing, and there are a handful of canvases.
     for (size_t i = 1; i < canvases_.size(); ++i)
         for (size_t j = i; j > 0 && canvases_[j]->sort_order < canvases_[j - 1]->sort_order; --j)

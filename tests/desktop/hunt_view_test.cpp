@@ -83,7 +83,8 @@ protected:
     }
     void SetUp() override {
         if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-        dir_ = fs::temp_directory_path() / (std::string("fh_hunt_view_") + std::to_string(::getpid()) + "_" + GetParam());
+        // The process id keeps runs of the suite from several worktrees apart.
+        dir_ = fs::temp_directory_path() / ("fh_hunt_view_" + std::to_string(::getpid()) + "_" + GetParam());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

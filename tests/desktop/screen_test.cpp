@@ -57,13 +57,14 @@ class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-        dir_ = fs::temp_directory_path() /
-               ("fh_screen_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // The process id keeps runs of the suite from several worktrees apart.
+        dir_ = fs::temp_directory_path() / ("fh_screen_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
     void TearDown() override {
-        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
+        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);  // a failure keeps its files to look at
     }
     // Runs the game (play, or window with its arguments) with console lines; returns what it printed.
     std::string run(const std::string& how, const std::string& lines) {

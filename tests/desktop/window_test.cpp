@@ -151,6 +151,13 @@ TEST_F(WindowTest, TheConsoleDrivesTheWindowAndTakesCompressedScreenshots) {
     EXPECT_GT(r, 2 * g + 20);
 }
 
+TEST_F(WindowTest, APhoneWindowIsNineteenAndAHalfToNineAndItsCanvasFollows) {
+    const fs::path commands = dir_ / "phone.txt";
+    std::ofstream(commands) << "step 2\nrect /Hud\nquit\n";
+    ASSERT_EQ(run("--scene Cube --phone --height 360 --commands '" + commands.string() + "'"), 0) << log();
+    EXPECT_NE(log().find("/Hud rect = (0, 0, 780, 360)"), std::string::npos) << log();
+}
+
 TEST_F(WindowTest, ConsoleLinesFromStandardInputAndStrictRefusals) {
     const std::string piped = "printf 'step 2\\necho from stdin\\nquit\\n' | ";
     const std::string cmd = piped + "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" FERNHOLLOW_EXE "' window --content '" +

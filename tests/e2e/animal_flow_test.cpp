@@ -1,7 +1,9 @@
 // The animal flow through the real menu: the gun shop screen, the stage grid with its
 // locks, the animal picker and the hunts they load, pressed the way a player presses.
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "e2e/RoadFixture.h"
 #include "engine/core/SceneObject.h"
@@ -306,29 +308,35 @@ TEST_F(AnimalFlow, TheQuickHuntAndTheBackButtonsFindTheirScreens) {
     EXPECT_EQ(session.world().active_scene_name(), "Jungle");
 }
 
-// Every control of the flow's screens lies on the screen, apart from the others, and a
-// touch at its middle presses it.
+// Every control of the flow's screens lies on the screen, apart from the others, on a
+// laptop's 16:9, a phone's 19.5:9 and a tablet's 4:3; a touch at its middle presses it.
 TEST_F(AnimalFlow, TheScreensButtonsLieApartOnTheScreenAndATouchPressesThem) {
-    menu("pref set-int BRL4 1\n");
-    for (const char* panel : {"AnimalPanel", "GunShopPanel", "StagePanel"}) {
-        SCOPED_TRACE(panel);
-        run(std::string("call /Menu#PanelGroup ShowPanel ") + panel + "\nstep 1\n");
-        std::vector<const Button*> buttons;
-        session.world().find_path(std::string("/Canvas/") + panel)->get_components_in_children(buttons, false);
-        ASSERT_GE(buttons.size(), 6u);
-        std::vector<std::pair<std::string, PixelRect>> rects;
-        for (const Button* b : buttons) {
-            const ScreenRect* r = b->object().get_component<ScreenRect>();
-            ASSERT_TRUE(r) << b->object().path();
-            const PixelRect& px = r->rect();
-            EXPECT_GE(px.x, 0) << b->object().path();
-            EXPECT_GE(px.y, 0) << b->object().path();
-            EXPECT_LE(px.x + px.width, 1280) << b->object().path();
-            EXPECT_LE(px.y + px.height, 720) << b->object().path();
-            for (const auto& [other, o] : rects) EXPECT_FALSE(px.overlaps(o)) << b->object().path() << " and " << other;
-            rects.push_back({b->object().path(), px});
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1560, 720}, std::pair{960, 720}}) {
+        session.set_screen_size(w, h);
+        menu();
+        for (const char* panel : {"AnimalPanel", "GunShopPanel", "StagePanel"}) {
+            SCOPED_TRACE(std::string(panel) + " at " + std::to_string(w) + "x" + std::to_string(h));
+            run(std::string("call /Menu#PanelGroup ShowPanel ") + panel + "\nstep 1\n");
+            std::vector<const Button*> buttons;
+            session.world().find_path(std::string("/Canvas/") + panel)->get_components_in_children(buttons, false);
+            ASSERT_GE(buttons.size(), 6u);
+            std::vector<std::pair<std::string, PixelRect>> rects;
+            for (const Button* b : buttons) {
+                const ScreenRect* r = b->object().get_component<ScreenRect>();
+                ASSERT_TRUE(r) << b->object().path();
+                const PixelRect& px = r->rect();
+                EXPECT_GE(px.x, 0) << b->object().path();
+                EXPECT_GE(px.y, 0) << b->object().path();
+                EXPECT_LE(px.x + px.width, w) << b->object().path();
+                EXPECT_LE(px.y + px.height, h) << b->object().path();
+                EXPECT_GE(std::min(px.width, px.height), 40) << b->object().path() << " is big enough for a thumb";
+                for (const auto& [other, o] : rects) EXPECT_FALSE(px.overlaps(o)) << b->object().path() << " and " << other;
+                rects.push_back({b->object().path(), px});
+            }
         }
     }
+    session.set_screen_size(1280, 720);
+    menu("pref set-int BRL4 1\n");
     // The picker's bear thumbnail, then the bear's stage 4, by touch.
     auto touch = [&](const std::string& path) {
         const PixelRect r = session.world().find_path(path)->get_component<ScreenRect>()->rect();
