@@ -49,9 +49,13 @@ void ScreenLayout::set_safe_area(const Inset& inset) {
 
 void ScreenLayout::resolve() {
     canvases_.clear();
+    // Every object is looked at each frame: by the engine's own type table, which is a
+    // few pointer compares, where a dynamic cast compares type names.
+    const TypeInfo& canvas = Canvas::static_type();
     for (const auto& o : world_.objects()) {
         if (o->is_destroyed()) continue;
-        if (Canvas* c = o->get_component<Canvas>(); c && !under_canvas(*o)) canvases_.emplace_back(c);
+        if (auto* c = static_cast<Canvas*>(o->get_component(canvas)); c && !under_canvas(*o))
+            canvases_.emplace_back(c);
     }
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return a->sort_order < b->sort_order; });
