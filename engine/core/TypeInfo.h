@@ -28,6 +28,8 @@
 
 namespace fh {
 
+class Collider;
+struct Collision;
 class Component;
 class Script;
 class Sequence;
@@ -61,6 +63,7 @@ struct StaticInfo {
     ValueKind kind = ValueKind::none;
     std::function<Value()> get;
     std::function<std::string(const Value&)> set;
+    std::function<void()> reset;  // back to the value it had when its type was defined
 };
 
 struct TypeInfo {
@@ -70,6 +73,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
     std::vector<StaticInfo> statics;
+    bool contact_hooks = false;  // a script that overrides a trigger or collision hook
 
     const FieldInfo* find_field(std::string_view n) const;
     const OpInfo* find_op(std::string_view n) const;
@@ -88,6 +92,9 @@ public:
     }
     const TypeInfo* find(std::string_view name) const;
     std::vector<const TypeInfo*> all() const;
+    // Puts every static field of every type back to its first value, as in a fresh
+    // process: a new run of the game, or a test, starts from there.
+    void reset_statics() const;
 
 private:
     std::map<std::string, const TypeInfo*, std::less<>> types_;
@@ -297,6 +304,27 @@ struct ArgKind<SceneObject*> {
 
 void start_named_sequence(Component& c, const std::string& name, Sequence&& s);
 
+// Whether T (a script) overrides any of the contact hooks. A hook T hides from us
+// counts as overridden.
+template <class T>
+constexpr bool has_contact_hooks() {
+    if constexpr (!std::is_base_of_v<Script, T>) {
+        return false;
+    } else if constexpr (requires {
+                             &T::on_trigger_enter;
+                             &T::on_trigger_exit;
+                             &T::on_collision_enter;
+                             &T::on_collision_exit;
+                         }) {
+        return !std::is_same_v<decltype(&T::on_trigger_enter), void (Script::*)(Collider&)> ||
+               !std::is_same_v<decltype(&T::on_trigger_exit), void (Script::*)(Collider&)> ||
+               !std::is_same_v<decltype(&T::on_collision_enter), void (Script::*)(Collision&)> ||
+               !std::is_same_v<decltype(&T::on_collision_exit), void (Script::*)(Collision&)>;
+    } else {
+        return true;
+    }
+}
+
 }  // namespace detail
 
 template <class T>
@@ -304,6 +332,7 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(const char* name) {
         info_.name = name;
+        info_.contact_hooks = detail::has_contact_hooks<T>();
         if constexpr (!std::is_abstract_v<T>) info_.create = [] { return std::make_unique<T>(); };
     }
 
@@ -381,6 +410,7 @@ public:
         s.kind = Codec::kind;
         s.get = [variable] { return Codec::get(*variable); };
         s.set = [variable](const Value& v) { return Codec::set(*variable, v); };
+        s.reset = [variable, first = *variable] { *variable = first; };
         info_.statics.push_back(std::move(s));
         return *this;
     }

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "VirtualDisplay.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -94,7 +96,7 @@ protected:
     }
     int run(const std::string& scene, const std::string& commands) {
         std::ofstream(dir_ / "commands.txt") << commands;
-        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '" FERNHOLLOW_EXE
+        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + xvfb_run() + "-s '-screen 0 1280x720x24' '" FERNHOLLOW_EXE
                                 "' window --scene " + scene + " --width 1280 --height 720 --prefs '" +
                                 (dir_ / "prefs.db").string() + "' --commands '" + (dir_ / "commands.txt").string() +
                                 "' > '" + (dir_ / "log.txt").string() + "' 2>&1";

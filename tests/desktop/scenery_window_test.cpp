@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "VirtualDisplay.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,7 +59,7 @@ TEST(SceneryWindow, TheMarkerGlidesFromTheMountainCardToTheIslandCard) {
                                            "step 180\n"
                                            "screenshot " << (dir / "island.png").string() << "\n"
                                            "quit\n";
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '" FERNHOLLOW_EXE
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + xvfb_run() + "-s '-screen 0 1280x720x24' '" FERNHOLLOW_EXE
                             "' window --scene Menu --width 1280 --height 720 --mute --prefs '" +
                             (dir / "prefs.db").string() + "' --commands '" + (dir / "commands.txt").string() + "' > '" +
                             (dir / "log.txt").string() + "' 2>&1";

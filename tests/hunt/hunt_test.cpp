@@ -244,9 +244,10 @@ TEST_F(HuntTest, RestartReplaysTheStageAndPaysItsWinAgain) {
     EXPECT_FLOAT_EQ(world.clock().scale(), 1);
     ASSERT_EQ(video.shows.size(), 1u);  // an interstitial on network 2: the video network's first
     EXPECT_EQ(video.shows[0].placement, "video");
-    GameManager* before = GameManager::instance.get();
+    const std::uint64_t before = GameManager::instance->object().id();
     run(0.2);
-    ASSERT_NE(GameManager::instance.get(), before);  // a new hunt of the same scene
+    ASSERT_TRUE(GameManager::instance);
+    ASSERT_NE(GameManager::instance->object().id(), before);  // a new hunt of the same scene
     EXPECT_EQ(world.active_scene_name(), "Jungle");
     EXPECT_EQ(prefs.get_int("ForestEnvLevel"), 2);
 
@@ -367,6 +368,21 @@ TEST_F(HuntTest, InfraredSwitchTurnsTheActiveDinosaursAndTheAmbientLight) {
     for (const char* dino : {"/Dino1", "/Dino2", "/Dino3"})
         EXPECT_EQ(at(dino).get_component<StandInDino>()->original_calls, 1) << dino;
     EXPECT_EQ(AmbientLight::of(world)->colour, Color::white());
+}
+
+TEST_F(HuntTest, TheHealthBarEndsTheHuntAtZeroAndNotAbove) {
+    StageSpec plan;
+    start_hunt(plan);
+    begin();
+    // Set without a hurt, so the player's own death fade stays out of it.
+    at("/Player").get_component<StandInPlayer>()->hitPoints = 0.5f;
+    run(5);
+    EXPECT_FLOAT_EQ(at("/UI/Health").get_component<Slider>()->value(), 0.5f);
+    EXPECT_FALSE(gm().PDeath) << "a bar above 0 is a living player";
+    EXPECT_FALSE(shown("/UI/GameOverPanel"));
+    at("/Player").get_component<StandInPlayer>()->hitPoints = 0;
+    run(0.1);
+    EXPECT_TRUE(gm().PDeath) << "an empty bar starts the game over";
 }
 
 TEST_F(HuntTest, APlayersDeathShowsTheRagdollThenTheGameOverPanel) {
