@@ -1,5 +1,5 @@
 // The hunt scenes of content/ as the game runs them: loading each scene (its navigation
-// mesh included), the frame cost of each scene's heaviest stage while the autoplay bot
+// mesh included; the animal hunts too), the frame cost of each scene's heaviest stage while the autoplay bot
 // hunts it, and three minutes of a hunt at 60 frames a second with every animal alive.
 //
 // Targets: a load within 150 ms, a median frame within 0.5 ms, the three minutes within 3 s.
@@ -81,6 +81,28 @@ void BM_HuntSceneLoad(benchmark::State& state) {
     state.SetLabel(std::string(h.scene) + " stage " + std::to_string(stage));
 }
 BENCHMARK(BM_HuntSceneLoad)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The animal flow's hunt scenes, each with the stage of the animal the menu picks there.
+struct AnimalHunt {
+    const char* scene;
+    const char* animal;
+};
+const AnimalHunt animal_hunts[] = {{"NewJungle", "Zebra"}, {"0Jungle", "Bear"}, {"jungle", "Lion"}, {"Desert", "Wolf"}};
+
+void BM_AnimalHuntSceneLoad(benchmark::State& state) {
+    const AnimalHunt& h = animal_hunts[state.range(0)];
+    Session session(quiet_session());
+    session.prefs().set_string("Animal", h.animal);
+    session.content().add_scene_text("Empty", R"({"objects": []})");
+    for (auto _ : state) {
+        if (!session.world().load_scene_now(h.scene)) state.SkipWithError("the scene was refused");
+        state.PauseTiming();
+        session.world().load_scene_now("Empty");
+        state.ResumeTiming();
+    }
+    state.SetLabel(std::string(h.scene) + " " + h.animal);
+}
+BENCHMARK(BM_AnimalHuntSceneLoad)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Frames of the running hunt, each the bot's decision and one world step; the median and
 // the slowest frame are the counters.

@@ -99,6 +99,21 @@ void BM_RaycastDownOntoTerrain(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastDownOntoTerrain)->Unit(benchmark::kMicrosecond);
 
+// Rays as long as a gun's range may be written (2^31 m) or the console asks for, in
+// every direction: they stop where the world's bodies end.
+void BM_RaycastLongerThanTheWorld(benchmark::State& state) {
+    PhysicsWorld world;
+    fill(world, 500);
+    int i = 0;
+    for (auto _ : state) {
+        float t = static_cast<float>(i++ % 360) * deg_to_rad;
+        Vec3 dir{std::cos(t), (i % 7 - 3) * 0.01f, std::sin(t)};
+        auto hit = world.raycast({0, 2, 0}, dir, 2147483647.0f);
+        benchmark::DoNotOptimize(hit);
+    }
+}
+BENCHMARK(BM_RaycastLongerThanTheWorld)->Unit(benchmark::kMicrosecond);
+
 // 500 static bodies plus `range` dynamic balls dropped among them, stepped until
 // they settle and then on; each iteration is one fixed step.
 void BM_StepWithFallingBalls(benchmark::State& state) {

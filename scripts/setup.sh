@@ -10,6 +10,7 @@ packages=(
   xvfb libgl1-mesa-dri
   dpkg-dev file
   faketime  # a test runs the game with the device clock set forward
+  clang libclang-rt-14-dev  # the fuzz preset: clang with its libFuzzer and sanitizer runtimes
 )
 
 missing=()

@@ -16,7 +16,7 @@ std::string name_of(const Console::Args& a) {
 }
 
 ScriptedInput* scripted(Console& c, InputSystem& input, const char* command) {
-    auto* s = dynamic_cast<ScriptedInput*>(input.source());
+    ScriptedInput* s = input.source() ? input.source()->scripted_part() : nullptr;
     if (!s) c.error(std::string(command) + ": input comes from the devices in this run, not from the console");
     return s;
 }

@@ -42,6 +42,27 @@ void add_ui_commands(Console& console) {
         return true;
     });
 
+    console.add_command("safe-area", "safe-area LEFT RIGHT BOTTOM TOP", [](Console& c, const Console::Args& a, std::string_view) {
+        if (a.size() != 4) return c.error("usage: safe-area LEFT RIGHT BOTTOM TOP (pixels kept clear at each edge)");
+        auto* layout = c.world().find_system<ScreenLayout>();
+        if (!layout) return c.error("safe-area: this run has no screen layout");
+        float edge[4];
+        for (int i = 0; i < 4; ++i) {
+            Value v;
+            if (!c.parse_value(a[static_cast<size_t>(i)], ValueKind::real, ValueKind::none, v)) return false;
+            edge[i] = v.as_float();
+            if (edge[i] < 0) return c.error("safe-area: an inset of " + a[static_cast<size_t>(i)] + " is refused");
+        }
+        layout->set_safe_area({edge[0], edge[1], edge[2], edge[3]});
+        return true;
+    });
+    console.add_command("focus-lost", "focus-lost", [](Console& c, const Console::Args& a, std::string_view) {
+        if (!a.empty()) return c.error("usage: focus-lost");
+        const int n = Button::press_for_focus_loss(c.world());
+        c.print("focus-lost: " + std::to_string(n) + (n == 1 ? " button pressed" : " buttons pressed"));
+        return true;
+    });
+
     // One drag at a time, as with one pointer.
     auto router = std::make_shared<DragRouter>();
     console.add_command("drag", "drag PATH begin|move|end Y", [router](Console& c, const Console::Args& a, std::string_view) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <numbers>
 #include <string>
 
@@ -21,7 +23,8 @@ constexpr float pi = std::numbers::pi_v<float>;
 constexpr int stride_floats = 10;          // position, normal, colour (rgba)
 constexpr float chunk_size = 64;           // m, static batch cells
 constexpr float small_radius = 1.6f;       // m, props this size go in the near-only batch
-constexpr float small_draw_distance = 140; // m
+constexpr float small_draw_distance = 90;  // m
+constexpr float coarse_from = 40;          // m, cells this far use the coarse shapes
 
 // Our cameras look along +z; GL's eye space looks along -z, so z is flipped last.
 Mat4 view_matrix(Vec3 position, Quat rotation) {
@@ -138,25 +141,28 @@ std::vector<OutlinePoint> ellipse_arc(float rx, float ry, float centre_y, float 
     return out;
 }
 
-// Every primitive fits a 1 m cube centred on its object; a plane is 1 m square.
-std::vector<float> primitive_vertices(PrimitiveMesh kind) {
+// Every primitive fits a 1 m cube centred on its object; a plane is 1 m square. The
+// coarse ones stand in far away.
+std::vector<float> primitive_vertices(PrimitiveMesh kind, bool coarse = false) {
+    const int rings = coarse ? 2 : 4, segments = coarse ? 6 : 12;
     switch (kind) {
     case PrimitiveMesh::cube:
         return cube_vertices();
     case PrimitiveMesh::sphere:
-        return revolve(ellipse_arc(0.5f, 0.5f, 0, -90, 90, 8), 14);
+        return revolve(ellipse_arc(0.5f, 0.5f, 0, -90, 90, 2 * rings), segments);
     case PrimitiveMesh::capsule: {
         // Half a metre of tube between two caps a quarter metre high.
-        auto outline = ellipse_arc(0.5f, 0.25f, -0.25f, -90, 0, 4);
-        auto top = ellipse_arc(0.5f, 0.25f, 0.25f, 0, 90, 4);
+        auto outline = ellipse_arc(0.5f, 0.25f, -0.25f, -90, 0, rings);
+        auto top = ellipse_arc(0.5f, 0.25f, 0.25f, 0, 90, rings);
         outline.insert(outline.end(), top.begin(), top.end());
-        return revolve(outline, 12);
+        return revolve(outline, segments);
     }
     case PrimitiveMesh::cylinder: {
-        std::vector<float> v = revolve({{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, 12);
+        std::vector<float> v = revolve({{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, segments);
         const Vec3 up{0, 1, 0}, down{0, -1, 0};
-        for (int s = 0; s < 12; ++s) {
-            const float a0 = 2 * pi * static_cast<float>(s) / 12, a1 = 2 * pi * static_cast<float>(s + 1) / 12;
+        const float n = static_cast<float>(segments);
+        for (int s = 0; s < segments; ++s) {
+            const float a0 = 2 * pi * static_cast<float>(s) / n, a1 = 2 * pi * static_cast<float>(s + 1) / n;
             const Vec3 p0{0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)}, p1{0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)};
             push_flat(v, {0, 0.5f, 0}, p0 + up * 0.5f, p1 + up * 0.5f, up);
             push_flat(v, {0, -0.5f, 0}, p0 + down * 0.5f, p1 + down * 0.5f, down);
@@ -181,6 +187,26 @@ std::vector<float> primitive_vertices(PrimitiveMesh kind) {
     return {};
 }
 
+// Shared vertices and indices: a vertex is shaded once however many triangles meet at it.
+struct Indexed {
+    std::vector<float> vertices;
+    std::vector<unsigned> indices;
+};
+Indexed make_indexed(const std::vector<float>& flat) {
+    Indexed out;
+    std::map<std::array<float, 6>, unsigned> seen;
+    for (std::size_t v = 0; v + stride_floats <= flat.size(); v += stride_floats) {
+        std::array<float, 6> key{};
+        for (std::size_t i = 0; i < 6; ++i) key[i] = std::round(flat[v + i] * 1e4f) / 1e4f;
+        auto [it, added] = seen.try_emplace(key, static_cast<unsigned>(out.vertices.size() / stride_floats));
+        if (added)
+            out.vertices.insert(out.vertices.end(), flat.begin() + static_cast<std::ptrdiff_t>(v),
+                                flat.begin() + static_cast<std::ptrdiff_t>(v + stride_floats));
+        out.indices.push_back(it->second);
+    }
+    return out;
+}
+
 // Shaders are written once for both GL 3.3 and GLES 3.0: only the version line differs.
 const char* const version_line = "#version 330 core\n";
 
@@ -202,15 +228,26 @@ uniform vec3 eye;
 uniform vec3 fog_colour;
 uniform vec2 fog_range;
 out vec4 shade;
+out vec2 surface;
+out vec3 lamp_base;  // what the lamps light: the colour, less fog and glow
+out vec3 world_position;
+out vec3 world_normal;
 void main() {
     vec4 world = model * vec4(position, 1.0);
     vec3 n = normalize(normal_matrix * normal);
     vec4 base = colour * tint;
     float sun = max(dot(n, -sun_dir), 0.0);
-    vec3 lit = base.rgb * (ambient * (0.8 + 0.35 * n.y) + sun_colour * sun);
+    // Sky light from above, the sun on faces turned to it; held short of washing out.
+    vec3 light = ambient * (0.6 + 0.25 * n.y) + sun_colour * (0.75 * sun);
+    vec3 lit = base.rgb * min(light, vec3(1.15));
+    // Texture space of a unit plane (x, z) or quad (x, y): one length across the shape.
+    surface = vec2(position.x + 0.5, position.z + position.y + 0.5);
     vec3 c = mix(lit, base.rgb, glow);
     float fog = clamp((distance(world.xyz, eye) - fog_range.x) / (fog_range.y - fog_range.x), 0.0, 1.0);
     shade = vec4(mix(c, fog_colour, fog * (1.0 - 0.6 * glow)), base.a);
+    lamp_base = base.rgb * (1.0 - fog) * (1.0 - glow);
+    world_position = world.xyz;
+    world_normal = n;
     gl_Position = mvp * vec4(position, 1.0);
 }
 )";
@@ -218,44 +255,79 @@ void main() {
 const char* lit_fragment = R"(
 precision mediump float;
 in vec4 shade;
+in vec2 surface;
+in vec3 lamp_base;
+in vec3 world_position;
+in vec3 world_normal;
+uniform vec3 texture_offset;  // xy in texture lengths, z: 1 when the item is textured
+uniform vec2 texture_tiling;
+uniform int light_count;
+uniform vec4 light_place[8];   // xyz, range
+uniform vec3 light_colour[8];  // colour × intensity
 out vec4 frag;
-void main() { frag = shade; }
+void main() {
+    // Lamps per pixel: a torch's pool of light is smaller than a ground cell.
+    vec3 lamps = vec3(0.0);
+    vec3 n = normalize(world_normal);
+    for (int i = 0; i < light_count; ++i) {
+        vec3 to_light = light_place[i].xyz - world_position;
+        float d = length(to_light);
+        float fall = clamp(1.0 - d / light_place[i].w, 0.0, 1.0);
+        lamps += light_colour[i] * fall * fall * max(dot(n, to_light / max(d, 0.001)), 0.25);
+    }
+    // A textured surface shows ripples that slide with its texture offset.
+    vec2 t = surface * texture_tiling + texture_offset.xy;
+    float ripple = sin(6.2831853 * (4.0 * t.y + 0.35 * sin(6.2831853 * 2.0 * t.x)));
+    frag = vec4((shade.rgb + lamp_base * lamps) * mix(1.0, 0.86 + 0.14 * ripple, texture_offset.z), shade.a);
+}
 )";
 
-// A triangle over the whole screen at the far plane: only what nothing covers is shaded.
+// The sky at the far plane, only where nothing else was drawn: a screen grid coloured per
+// vertex (the gradient and the glow round the sun), then the disc as a small round quad.
 const char* sky_vertex = R"(
 precision highp float;
-const vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
+layout(location = 0) in vec2 corner;
 uniform mat4 inverse_vp;
-out vec3 ray;
+uniform mat4 vp;
+uniform vec3 top;
+uniform vec3 horizon;
+uniform vec3 disc;
+uniform vec3 to_disc;
+uniform float night;
+uniform float disc_pass;
+uniform vec3 disc_centre;
+uniform vec3 disc_right;
+uniform vec3 disc_up;
+out vec3 shade;
+out vec2 uv;
 void main() {
-    vec2 p = corners[gl_VertexID];
-    vec4 far_point = inverse_vp * vec4(p, 1.0, 1.0);
-    vec4 near_point = inverse_vp * vec4(p, -1.0, 1.0);
-    ray = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
-    gl_Position = vec4(p, 1.0, 1.0);
+    uv = corner;
+    if (disc_pass > 0.5) {
+        vec4 p = vp * vec4(disc_centre + corner.x * disc_right + corner.y * disc_up, 1.0);
+        gl_Position = vec4(p.xy, p.w, p.w);
+        shade = disc;
+        return;
+    }
+    vec4 far_point = inverse_vp * vec4(corner, 1.0, 1.0);
+    vec4 near_point = inverse_vp * vec4(corner, -1.0, 1.0);
+    vec3 d = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
+    vec3 c = mix(horizon, top, sqrt(clamp(d.y, 0.0, 1.0)));
+    float a = max(dot(d, to_disc), 0.0);
+    float a2 = a * a, a4 = a2 * a2, a8 = a4 * a4, a16 = a8 * a8, a32 = a16 * a16;
+    shade = c + disc * (a32 * a32 * 0.35 * (1.0 - 0.7 * night));
+    gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 const char* sky_fragment = R"(
 precision mediump float;
-in vec3 ray;
-uniform vec3 top;
-uniform vec3 horizon;
-uniform vec3 disc;
-uniform vec3 to_disc;
-uniform float disc_cos;
-uniform float night;
+in vec3 shade;
+in vec2 uv;
+uniform float disc_pass;
 out vec4 frag;
 void main() {
-    vec3 d = normalize(ray);
-    float up = clamp(d.y, 0.0, 1.0);
-    vec3 c = mix(horizon, top, sqrt(up));
-    float a = dot(d, to_disc);
-    float edge = smoothstep(disc_cos - 0.00015, disc_cos + 0.00015, a);
-    float halo = pow(max(a, 0.0), 64.0) * (1.0 - 0.7 * night) * 0.35;
-    c = mix(c + disc * halo, disc, edge);
-    frag = vec4(c, 1.0);
+    if (disc_pass > 0.5 && dot(uv, uv) > 1.0) discard;
+    frag = vec4(shade, 1.0);
 }
 )";
 
@@ -346,8 +418,10 @@ unsigned link(const char* vertex, const char* fragment, const char* name) {
     return program;
 }
 
-enum LitUniform { u_mvp, u_model, u_normal, u_tint, u_glow, u_sun_dir, u_sun_colour, u_ambient, u_eye, u_fog_colour, u_fog_range };
-enum SkyUniform { u_inverse_vp, u_top, u_horizon, u_disc, u_to_disc, u_disc_cos, u_night };
+enum LitUniform { u_mvp, u_model, u_normal, u_tint, u_glow, u_sun_dir, u_sun_colour, u_ambient, u_eye, u_fog_colour, u_fog_range,
+                  u_light_count, u_light_place, u_light_colour, u_texture_offset, u_texture_tiling };
+enum SkyUniform { u_inverse_vp, u_vp, u_top, u_horizon, u_disc, u_to_disc, u_night, u_disc_pass, u_disc_centre, u_disc_right, u_disc_up };
+constexpr int sky_columns = 24, sky_rows = 14;  // cells of the sky grid
 enum ScreenUniform { u_rect, u_screen, u_colour, u_shape, u_size };
 
 Mat4 inverse(const Mat4& m) {
@@ -396,13 +470,46 @@ SceneRenderer::SceneRenderer() {
     build_programs();
     if (!ready()) return;
     for (PrimitiveMesh k : {PrimitiveMesh::cube, PrimitiveMesh::sphere, PrimitiveMesh::capsule, PrimitiveMesh::cylinder,
-                            PrimitiveMesh::plane, PrimitiveMesh::quad})
-        primitives_[static_cast<int>(k)] = upload(primitive_vertices(k), nullptr);
+                            PrimitiveMesh::plane, PrimitiveMesh::quad}) {
+        const Indexed shape = make_indexed(primitive_vertices(k));
+        primitives_[static_cast<int>(k)] = upload(shape.vertices, &shape.indices);
+    }
     glGenVertexArrays(1, &screen_vao_);
+    {
+        std::vector<float> grid;
+        std::vector<unsigned> index;
+        for (int r = 0; r <= sky_rows; ++r)
+            for (int c = 0; c <= sky_columns; ++c)
+                grid.insert(grid.end(), {-1 + 2 * static_cast<float>(c) / sky_columns, -1 + 2 * static_cast<float>(r) / sky_rows});
+        for (int r = 0; r < sky_rows; ++r)
+            for (int c = 0; c < sky_columns; ++c) {
+                const unsigned a = static_cast<unsigned>(r * (sky_columns + 1) + c), b = a + 1,
+                               d = a + sky_columns + 1, e = d + 1;
+                index.insert(index.end(), {a, b, e, a, e, d});
+            }
+        // The disc's quad after the grid: four corners, two triangles.
+        const unsigned q = static_cast<unsigned>(grid.size() / 2);
+        grid.insert(grid.end(), {-1, -1, 1, -1, 1, 1, -1, 1});
+        index.insert(index.end(), {q, q + 1, q + 2, q, q + 2, q + 3});
+        glGenVertexArrays(1, &sky_.vao);
+        glGenBuffers(1, &sky_.vbo);
+        glGenBuffers(1, &sky_.ibo);
+        glBindVertexArray(sky_.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, sky_.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sky_.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(unsigned)), index.data(),
+                     GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        sky_.grid_count = sky_rows * sky_columns * 6;
+    }
     frame_.items.reserve(2048);
     frame_.screen.reserve(32);
     frame_.grounds.reserve(4);
     order_.reserve(2048);
+    chunk_order_.reserve(256);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -410,6 +517,9 @@ SceneRenderer::~SceneRenderer() {
     release(batch_);
     for (Ground& g : grounds_) release(g.mesh);
     if (screen_vao_) glDeleteVertexArrays(1, &screen_vao_);
+    if (sky_.ibo) glDeleteBuffers(1, &sky_.ibo);
+    if (sky_.vbo) glDeleteBuffers(1, &sky_.vbo);
+    if (sky_.vao) glDeleteVertexArrays(1, &sky_.vao);
     for (Program* p : {&lit_, &sky_, &screen_})
         if (p->id) glDeleteProgram(p->id);
 }
@@ -419,10 +529,12 @@ void SceneRenderer::build_programs() {
     sky_.id = link(sky_vertex, sky_fragment, "sky");
     screen_.id = link(screen_vertex, screen_fragment, "screen");
     const char* lit_names[] = {"mvp", "model", "normal_matrix", "tint", "glow", "sun_dir",
-                               "sun_colour", "ambient", "eye", "fog_colour", "fog_range"};
-    for (int i = 0; lit_.id && i < 11; ++i) lit_.u[i] = glGetUniformLocation(lit_.id, lit_names[i]);
-    const char* sky_names[] = {"inverse_vp", "top", "horizon", "disc", "to_disc", "disc_cos", "night"};
-    for (int i = 0; sky_.id && i < 7; ++i) sky_.u[i] = glGetUniformLocation(sky_.id, sky_names[i]);
+                               "sun_colour", "ambient", "eye", "fog_colour", "fog_range",
+                               "light_count", "light_place", "light_colour", "texture_offset", "texture_tiling"};
+    for (int i = 0; lit_.id && i < 16; ++i) lit_.u[i] = glGetUniformLocation(lit_.id, lit_names[i]);
+    const char* sky_names[] = {"inverse_vp", "vp",        "top",        "horizon",    "disc",   "to_disc",
+                               "night",      "disc_pass", "disc_centre", "disc_right", "disc_up"};
+    for (int i = 0; sky_.id && i < 11; ++i) sky_.u[i] = glGetUniformLocation(sky_.id, sky_names[i]);
     const char* screen_names[] = {"rect", "screen", "colour", "shape", "size"};
     for (int i = 0; screen_.id && i < 5; ++i) screen_.u[i] = glGetUniformLocation(screen_.id, screen_names[i]);
 }
@@ -468,6 +580,7 @@ void SceneRenderer::rebuild_batch(const FrameDescription& f) {
     release(batch_);
     chunks_.clear();
     scratch_.clear();
+    scratch_indices_.clear();
     std::vector<const FrameItem*> sorted;
     sorted.reserve(batched_.size());
     for (const FrameItem& i : batched_) sorted.push_back(&i);
@@ -478,34 +591,51 @@ void SceneRenderer::rebuild_batch(const FrameDescription& f) {
         return std::tuple{small, cx, cz};
     };
     std::stable_sort(sorted.begin(), sorted.end(), [&](auto* a, auto* b) { return cell(a) < cell(b); });
-    std::vector<float> shape;
+    // Each shape once, fine and coarse, as shared vertices and indices (a vertex is
+    // shaded once however many triangles meet at it), then copied into place per item.
+    Indexed shapes[2][6];
+    for (int q = 0; q < 2; ++q)
+        for (int m = 0; m < 6; ++m) shapes[q][m] = make_indexed(primitive_vertices(static_cast<PrimitiveMesh>(m), q == 1));
     for (std::size_t k = 0; k < sorted.size();) {
         const auto key = cell(sorted[k]);
         Chunk chunk;
-        chunk.first = static_cast<int>(scratch_.size() / stride_floats);
         chunk.small = std::get<0>(key);
         Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-        for (; k < sorted.size() && cell(sorted[k]) == key; ++k) {
-            const FrameItem& item = *sorted[k];
-            shape = primitive_vertices(item.mesh);
-            float n[9];
-            normal_matrix(item.world, n);
-            for (std::size_t v = 0; v + stride_floats <= shape.size(); v += stride_floats) {
-                const Vec3 p = item.world.transform_point({shape[v], shape[v + 1], shape[v + 2]});
-                const Vec3 nn = transform_dir(n, {shape[v + 3], shape[v + 4], shape[v + 5]}).normalized();
-                push_vertex(scratch_, p, nn, item.colour);
+        const std::size_t from = k;
+        for (int q = 0; q < 2; ++q) {
+            const int first = static_cast<int>(scratch_indices_.size());
+            for (k = from; k < sorted.size() && cell(sorted[k]) == key; ++k) {
+                const FrameItem& item = *sorted[k];
+                const Indexed& shape = shapes[q][static_cast<int>(item.mesh)];
+                const unsigned base = static_cast<unsigned>(scratch_.size() / stride_floats);
+                float n[9];
+                normal_matrix(item.world, n);
+                for (std::size_t v = 0; v + stride_floats <= shape.vertices.size(); v += stride_floats) {
+                    const std::vector<float>& sv = shape.vertices;
+                    const Vec3 p = item.world.transform_point({sv[v], sv[v + 1], sv[v + 2]});
+                    const Vec3 nn = transform_dir(n, {sv[v + 3], sv[v + 4], sv[v + 5]}).normalized();
+                    push_vertex(scratch_, p, nn, item.colour);
+                }
+                for (unsigned i : shape.indices) scratch_indices_.push_back(base + i);
+                lo = {std::min(lo.x, item.centre.x - item.radius), std::min(lo.y, item.centre.y - item.radius),
+                      std::min(lo.z, item.centre.z - item.radius)};
+                hi = {std::max(hi.x, item.centre.x + item.radius), std::max(hi.y, item.centre.y + item.radius),
+                      std::max(hi.z, item.centre.z + item.radius)};
             }
-            lo = {std::min(lo.x, item.centre.x - item.radius), std::min(lo.y, item.centre.y - item.radius),
-                  std::min(lo.z, item.centre.z - item.radius)};
-            hi = {std::max(hi.x, item.centre.x + item.radius), std::max(hi.y, item.centre.y + item.radius),
-                  std::max(hi.z, item.centre.z + item.radius)};
+            const int count = static_cast<int>(scratch_indices_.size()) - first;
+            if (q == 0) {
+                chunk.first = first;
+                chunk.count = count;
+            } else {
+                chunk.coarse_first = first;
+                chunk.coarse_count = count;
+            }
         }
-        chunk.count = static_cast<int>(scratch_.size() / stride_floats) - chunk.first;
         chunk.centre = (lo + hi) * 0.5f;
         chunk.radius = (hi - lo).length() * 0.5f;
         chunks_.push_back(chunk);
     }
-    if (!scratch_.empty()) batch_ = upload(scratch_, nullptr);
+    if (!scratch_.empty()) batch_ = upload(scratch_, &scratch_indices_);
 }
 
 const SceneRenderer::Ground& SceneRenderer::ground_for(const FrameGround& g) {
@@ -558,13 +688,31 @@ const SceneRenderer::Ground& SceneRenderer::ground_for(const FrameGround& g) {
             if (edge) col = mix(col, colour_at(-100, {0, 1, 0}, cc, rr), 0.7f);  // the shore is low ground
             push_vertex(scratch_, g.origin + Vec3{x, y, z}, n, col);
         }
-    for (int r = 0; r + 1 < vr; ++r)
-        for (int c = 0; c + 1 < vc; ++c) {
-            const unsigned a = static_cast<unsigned>(r * vc + c), b = a + 1, d = a + static_cast<unsigned>(vc), e = d + 1;
-            // Seen from above, clockwise in our left-handed space (as the primitives).
-            scratch_indices_.insert(scratch_indices_.end(), {a, d, b, b, d, e});
-        }
+    // In square tiles, so the parts behind the eye or past the fog are skipped.
     Ground made;
+    constexpr int tile_cells = 16;
+    for (int tr = 0; tr + 1 < vr; tr += tile_cells)
+        for (int tc = 0; tc + 1 < vc; tc += tile_cells) {
+            GroundTile tile;
+            tile.first = static_cast<int>(scratch_indices_.size());
+            Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+            for (int r = tr; r < std::min(tr + tile_cells, vr - 1); ++r)
+                for (int c = tc; c < std::min(tc + tile_cells, vc - 1); ++c) {
+                    const unsigned a = static_cast<unsigned>(r * vc + c), b = a + 1, d = a + static_cast<unsigned>(vc),
+                                   e = d + 1;
+                    // Seen from above, clockwise in our left-handed space (as the primitives).
+                    scratch_indices_.insert(scratch_indices_.end(), {a, d, b, b, d, e});
+                    for (unsigned v : {a, e}) {
+                        const float* q = &scratch_[static_cast<std::size_t>(v) * stride_floats];
+                        lo = {std::min(lo.x, q[0]), std::min(lo.y, q[1]), std::min(lo.z, q[2])};
+                        hi = {std::max(hi.x, q[0]), std::max(hi.y, q[1]), std::max(hi.z, q[2])};
+                    }
+                }
+            tile.count = static_cast<int>(scratch_indices_.size()) - tile.first;
+            tile.centre = (lo + hi) * 0.5f;
+            tile.radius = (hi - lo).length() * 0.5f + g.cell_size;
+            made.tiles.push_back(tile);
+        }
     made.object = g.object;
     made.heights = g.heights;
     made.columns = cols;
@@ -633,6 +781,24 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         glUniform3f(u[u_eye], eye_.x, eye_.y, eye_.z);
         glUniform3f(u[u_fog_colour], f.fog.colour.r, f.fog.colour.g, f.fog.colour.b);
         glUniform2f(u[u_fog_range], f.fog.start, f.fog.end);
+        {
+            float place[FrameDescription::max_lights * 4] = {}, colour[FrameDescription::max_lights * 3] = {};
+            const int count = static_cast<int>(std::min(f.lights.size(), FrameDescription::max_lights));
+            for (int k = 0; k < count; ++k) {
+                const FrameLight& l = f.lights[static_cast<std::size_t>(k)];
+                const float* p4[4] = {&l.position.x, &l.position.y, &l.position.z, &l.range};
+                for (int j = 0; j < 4; ++j) place[k * 4 + j] = *p4[j];
+                colour[k * 3 + 0] = l.colour.r * ir;
+                colour[k * 3 + 1] = l.colour.g * ir;
+                colour[k * 3 + 2] = l.colour.b * ir;
+            }
+            glUniform1i(u[u_light_count], count);
+            if (count > 0) {
+                glUniform4fv(u[u_light_place], count, place);
+                glUniform3fv(u[u_light_colour], count, colour);
+            }
+        }
+        glUniform3f(u[u_texture_offset], 0, 0, 0);
         const Mat4 identity = Mat4::identity();
         const float identity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
@@ -647,6 +813,8 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
                 continue;
             }
             if (!visible(i.centre, i.radius)) continue;
+            // Eyes, teeth and the like vanish well before the fog takes their animal.
+            if (i.radius < 0.25f && distance(i.centre, eye_) > 120) continue;
             order_.push_back(&i);
         }
         if (batch_stale || fixed_seen != batched_.size()) rebuild_batch(f);
@@ -674,11 +842,16 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
             glUniformMatrix3fv(u[u_normal], 1, GL_FALSE, n);
             glUniform4f(u[u_tint], i.colour.r, i.colour.g, i.colour.b, i.colour.a);
             glUniform1f(u[u_glow], i.glow ? 1.0f : 0.0f);
+            // The pattern repeats every texture length: only the fraction matters, and it keeps
+            // a long-running offset precise.
+            glUniform3f(u[u_texture_offset], i.texture_offset.x - std::floor(i.texture_offset.x),
+                        i.texture_offset.y - std::floor(i.texture_offset.y), i.textured ? 1.0f : 0.0f);
+            glUniform2f(u[u_texture_tiling], i.texture_tiling.x, i.texture_tiling.y);
             // Planes and quads show both sides.
             const bool two_sided = i.mesh == PrimitiveMesh::plane || i.mesh == PrimitiveMesh::quad;
             if (two_sided) glDisable(GL_CULL_FACE);
             glBindVertexArray(mesh.vao);
-            glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+            glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
             if (two_sided) glEnable(GL_CULL_FACE);
             ++draw_calls_;
             ++drawn_items_;
@@ -692,12 +865,25 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         glUniformMatrix3fv(u[u_normal], 1, GL_FALSE, identity3);
         glUniform4f(u[u_tint], 1, 1, 1, 1);
         glUniform1f(u[u_glow], 0);
+        glUniform3f(u[u_texture_offset], 0, 0, 0);
         if (batch_.vao) {
             glBindVertexArray(batch_.vao);
-            for (const Chunk& c : chunks_) {
+            // Near cells first, so the depth test spares what they hide.
+            chunk_order_.clear();
+            for (const Chunk& c : chunks_) chunk_order_.push_back(&c);
+            std::sort(chunk_order_.begin(), chunk_order_.end(), [&](const Chunk* a, const Chunk* b) {
+                return distance(a->centre, eye_) - a->radius < distance(b->centre, eye_) - b->radius;
+            });
+            for (const Chunk* cp : chunk_order_) {
+                const Chunk& c = *cp;
                 if (c.small && distance(c.centre, eye_) - c.radius > small_draw_distance) continue;
                 if (!visible(c.centre, c.radius)) continue;
-                glDrawArrays(GL_TRIANGLES, c.first, c.count);
+                if (distance(c.centre, eye_) - c.radius * 0.5f > coarse_from)
+                    glDrawElements(GL_TRIANGLES, c.coarse_count, GL_UNSIGNED_INT,
+                                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.coarse_first) * sizeof(unsigned)));
+                else
+                    glDrawElements(GL_TRIANGLES, c.count, GL_UNSIGNED_INT,
+                                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.first) * sizeof(unsigned)));
                 ++draw_calls_;
             }
         }
@@ -705,8 +891,12 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
             if (!g.heights) continue;
             const Ground& ground = ground_for(g);
             glBindVertexArray(ground.mesh.vao);
-            glDrawElements(GL_TRIANGLES, ground.mesh.count, GL_UNSIGNED_INT, nullptr);
-            ++draw_calls_;
+            for (const GroundTile& t : ground.tiles) {
+                if (!visible(t.centre, t.radius)) continue;
+                glDrawElements(GL_TRIANGLES, t.count, GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(t.first) * sizeof(unsigned)));
+                ++draw_calls_;
+            }
         }
         glBindVertexArray(0);
         // Grounds no longer in the scene are let go of.
@@ -726,17 +916,32 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         glUseProgram(sky_.id);
         const Mat4 inv = inverse(view_projection_);
         glUniformMatrix4fv(sky_.u[u_inverse_vp], 1, GL_FALSE, inv.m.data());
+        glUniformMatrix4fv(sky_.u[u_vp], 1, GL_FALSE, view_projection_.m.data());
         glUniform3f(sky_.u[u_top], f.sky.top.r, f.sky.top.g, f.sky.top.b);
         glUniform3f(sky_.u[u_horizon], f.sky.horizon.r, f.sky.horizon.g, f.sky.horizon.b);
         glUniform3f(sky_.u[u_disc], f.sky.disc.r, f.sky.disc.g, f.sky.disc.b);
         const Vec3 to_disc = -f.sun_direction;
         glUniform3f(sky_.u[u_to_disc], to_disc.x, to_disc.y, to_disc.z);
-        glUniform1f(sky_.u[u_disc_cos], std::cos(f.sky.disc_degrees * 0.5f * deg_to_rad));
         glUniform1f(sky_.u[u_night], f.sky.night ? 1.0f : 0.0f);
         glDepthMask(GL_FALSE);
-        glBindVertexArray(screen_vao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++draw_calls_;
+        glBindVertexArray(sky_.vao);
+        glUniform1f(sky_.u[u_disc_pass], 0);
+        glDrawElements(GL_TRIANGLES, sky_.grid_count, GL_UNSIGNED_INT, nullptr);
+        // The disc stands far out along the light, facing the eye.
+        const float reach = f.camera.far_clip * 0.5f;
+        const Vec3 centre = eye_ + to_disc * reach;
+        Vec3 right = cross(Vec3::up(), to_disc);
+        if (right.length_squared() < 1e-6f) right = Vec3::right();
+        right = right.normalized();
+        const Vec3 up = cross(to_disc, right).normalized();
+        const float size = reach * std::tan(f.sky.disc_degrees * 0.5f * deg_to_rad);
+        glUniform3f(sky_.u[u_disc_centre], centre.x, centre.y, centre.z);
+        glUniform3f(sky_.u[u_disc_right], right.x * size, right.y * size, right.z * size);
+        glUniform3f(sky_.u[u_disc_up], up.x * size, up.y * size, up.z * size);
+        glUniform1f(sky_.u[u_disc_pass], 1);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(sky_.grid_count) * sizeof(unsigned)));
+        draw_calls_ += 2;
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
     }

@@ -15,8 +15,37 @@ std::optional<Key> key_from_sdl(SDL_Keycode code) {
     return key_from_name(name);
 }
 
+int SdlInput::finger_touch(SDL_FingerID finger, bool claim) {
+    for (int i = 0; i < max_fingers; ++i)
+        if (finger_used_[i] && fingers_[i] == finger) return i + 1;
+    if (!claim) return -1;
+    for (int i = 0; i < max_fingers; ++i)
+        if (!finger_used_[i]) {
+            finger_used_[i] = true;
+            fingers_[i] = finger;
+            return i + 1;
+        }
+    return -1;  // more fingers than we follow
+}
+
 void SdlInput::handle(const SDL_Event& e, bool over_interface) {
+    // SDL repeats touches as mouse events; the fingers come through on their own.
+    if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.which == SDL_TOUCH_MOUSEID) return;
+    if (e.type == SDL_MOUSEMOTION && e.motion.which == SDL_TOUCH_MOUSEID) return;
     switch (e.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const int id = finger_touch(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+        if (id < 0) break;
+        const Vec2 at{e.tfinger.x * static_cast<float>(window_width_), (1 - e.tfinger.y) * static_cast<float>(window_height_)};
+        const Event::Kind kind = e.type == SDL_FINGERDOWN ? Event::finger_down
+                                 : e.type == SDL_FINGERUP ? Event::finger_up
+                                                          : Event::finger_move;
+        events_.push_back({kind, Key::a, at, id});
+        if (e.type == SDL_FINGERUP) finger_used_[id - 1] = false;
+        break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) break;
@@ -30,6 +59,10 @@ void SdlInput::handle(const SDL_Event& e, bool over_interface) {
         break;
     case SDL_MOUSEWHEEL:
         wheel_ += static_cast<float>(e.wheel.y);
+        break;
+    case SDL_MULTIGESTURE:
+        // A pinch is the wheel on a phone: fingers a tenth of the screen further apart, one notch.
+        wheel_ += e.mgesture.dDist * 10;
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && !over_interface)
@@ -92,6 +125,15 @@ void SdlInput::sample(InputState& state) {
         case Event::pointer_move:
             state.pointer_move(ev.position);
             if (pointer_down_) state.touch_moved(0, ev.position);
+            break;
+        case Event::finger_down:
+            if (!state.touch_began(ev.touch, ev.position)) later.push_back(ev);
+            break;
+        case Event::finger_move:  // moves within one frame add up
+            if (!state.touch_moved(ev.touch, ev.position)) later.push_back(ev);
+            break;
+        case Event::finger_up:
+            if (state.touch_changed(ev.touch) || !state.touch_ended(ev.touch, ev.position)) later.push_back(ev);
             break;
         }
     }

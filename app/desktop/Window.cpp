@@ -10,6 +10,7 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "app/desktop/WidgetOverlay.h"
 #include "app/desktop/WindowConsole.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 
 namespace fh {
 
@@ -110,6 +112,7 @@ struct BothSources : InputSource {
         devices->sample(state);
         if (console) console->sample(state);
     }
+    ScriptedInput* scripted_part() override { return console ? console->scripted_part() : nullptr; }
 };
 
 }  // namespace
@@ -134,8 +137,10 @@ int run_window(Session& session, const WindowOptions& options) {
                  " is refused");
         return 1;
     }
+    WindowOptions opened = options;
+    if (options.phone) opened.width = static_cast<int>(std::lround(static_cast<double>(options.height) * 19.5 / 9.0));
     Platform platform;
-    if (!platform.open(options)) return 1;
+    if (!platform.open(opened)) return 1;
     SystemClipboard clipboard(session.share());
 
     SceneRenderer renderer;
@@ -176,7 +181,7 @@ int run_window(Session& session, const WindowOptions& options) {
         int win_w = 0, win_h = 0, w = 0, h = 0;
         SDL_GetWindowSize(platform.window, &win_w, &win_h);
         SDL_GL_GetDrawableSize(platform.window, &w, &h);  // the same as the window without high-DPI
-        input.set_window_height(win_h);
+        input.set_window_size(win_w, win_h);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             ImGui_ImplSDL2_ProcessEvent(&e);
@@ -184,6 +189,20 @@ int run_window(Session& session, const WindowOptions& options) {
                 (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
                  e.window.windowID == SDL_GetWindowID(platform.window)))
                 running = false;
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
+                // As a phone does when the player leaves the game: a running hunt pauses.
+                if (int n = Button::press_for_focus_loss(world); n > 0) log_line("window: focus lost, the game paused");
+            }
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) overlay.toggle_debug_list();
+            if (session.ad_screen().panel() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)) {
+                // A full-screen ad takes every press; only its close control does anything.
+                const Vec2 at = e.type == SDL_FINGERDOWN
+                                    ? Vec2{e.tfinger.x * static_cast<float>(win_w), (1 - e.tfinger.y) * static_cast<float>(win_h)}
+                                    : Vec2{static_cast<float>(e.button.x), static_cast<float>(win_h - e.button.y)};
+                overlay.press_ad_close(session.ad_screen(), at);
+                continue;
+            }
             const ImGuiIO& io = ImGui::GetIO();
             const bool mouse_on_ui = io.WantCaptureMouse;
             const bool keys_on_ui = io.WantCaptureKeyboard && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP);
@@ -220,7 +239,7 @@ int run_window(Session& session, const WindowOptions& options) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        overlay.build(world, &session.ad_screen(), w, h, renderer.had_camera());
+        overlay.build(world, session.layout(), &session.ad_screen(), w, h, renderer.had_camera());
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 

@@ -19,6 +19,7 @@ struct WindowOptions {
     int screenshot_frame = 0;     // 0: the last frame of the frame limit, else the first
     std::string commands;         // console lines: a file, or "-" for standard input
     bool strict = false;          // the first refused console line ends the run with 2
+    bool phone = false;           // a 19.5:9 landscape window as high as height
     std::string title = "Fernhollow";
     bool mute = false;            // open no sound device
 };

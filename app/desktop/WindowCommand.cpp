@@ -16,6 +16,7 @@ void add_window_options(CLI::App& cmd, WindowOptions& o) {
         ->check(CLI::NonNegativeNumber);
     cmd.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(1, 16384));
     cmd.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(1, 16384));
+    cmd.add_flag("--phone", o.phone, "A phone's 19.5:9 landscape window, as high as --height");
     cmd.add_option("--commands", o.commands,
                    "Console commands: a file, or - for standard input; one line a frame unless step says otherwise");
     cmd.add_flag("--strict", o.strict, "Exit with code 2 at the first refused command");

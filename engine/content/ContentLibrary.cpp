@@ -108,40 +108,51 @@ bool number3(const json& j, Vec3& out, std::string& err) {
 
 // Keys written twice and nesting beyond k_max_json_depth, which the JSON library lets
 // through (the last key would silently win; deep trees cost stack everywhere after).
-class JsonChecks {
+// Wraps the library's own tree builder; its callback parser would be quadratic in the
+// length of a list.
+class CheckedParser {
 public:
     struct Refusal {
         std::string what;
     };
 
-    bool operator()(int depth, json::parse_event_t event, json& parsed) {
-        if (depth > k_max_json_depth)
-            throw Refusal{"nested deeper than " + std::to_string(k_max_nesting) + " levels"};
-        switch (event) {
-            case json::parse_event_t::object_start:
-                frames_.push_back({true, {}, {}, {}});
-                break;
-            case json::parse_event_t::array_start:
-                frames_.push_back({false, {}, {}, {}});
-                break;
-            case json::parse_event_t::object_end:
-            case json::parse_event_t::array_end:
-                if (!frames_.empty()) frames_.pop_back();
-                break;
-            case json::parse_event_t::key: {
-                if (frames_.empty() || !parsed.is_string()) break;
-                Frame& f = frames_.back();
-                f.last_key = parsed.get<std::string>();
-                if (!f.keys.insert(f.last_key).second)
-                    throw Refusal{where() + ": \"" + f.last_key + "\" is written twice in one object"};
-                break;
-            }
-            case json::parse_event_t::value:
-                if (!frames_.empty() && frames_.back().object && frames_.back().last_key == "name" && parsed.is_string())
-                    frames_.back().name = parsed.get<std::string>();
-                break;
-        }
-        return true;
+    explicit CheckedParser(json& out) : dom_(out, true) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& s) { return dom_.number_float(v, s); }
+    bool string(json::string_t& v) {
+        if (!frames_.empty() && frames_.back().object && frames_.back().last_key == "name") frames_.back().name = v;
+        return dom_.string(v);
+    }
+    bool binary(json::binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) {
+        enter(true);
+        return dom_.start_object(n);
+    }
+    bool key(json::string_t& k) {
+        Frame& f = frames_.back();
+        f.last_key = k;
+        if (!f.keys.insert(k).second) throw Refusal{where() + ": \"" + k + "\" is written twice in one object"};
+        return dom_.key(k);
+    }
+    bool end_object() {
+        frames_.pop_back();
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) {
+        enter(false);
+        return dom_.start_array(n);
+    }
+    bool end_array() {
+        frames_.pop_back();
+        return dom_.end_array();
+    }
+    template <class Error>
+    bool parse_error(std::size_t at, const std::string& token, const Error& e) {
+        return dom_.parse_error(at, token, e);  // throws it
     }
 
 private:
@@ -151,6 +162,11 @@ private:
         std::string last_key;
         std::string name;  // the object's "name", once read
     };
+    void enter(bool object) {
+        if (frames_.size() >= static_cast<size_t>(k_max_json_depth))
+            throw Refusal{where() + ": nested deeper than " + std::to_string(k_max_nesting) + " levels"};
+        frames_.push_back({object, {}, {}, {}});
+    }
     // The names of the objects around the parser, as an object path.
     std::string where() const {
         std::string p;
@@ -158,6 +174,7 @@ private:
             if (!f.name.empty()) p += "/" + f.name;
         return p.empty() ? "/" : p;
     }
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
     std::vector<Frame> frames_;
 };
 
@@ -171,9 +188,10 @@ std::string_view without_bom(std::string_view text) {
 bool parse_content(std::string_view text, const std::string& source, json& out, std::vector<std::string>& errors) {
     text = without_bom(text);
     try {
-        out = json::parse(text, JsonChecks());
+        CheckedParser parser(out);
+        json::sax_parse(text, &parser);
         return true;
-    } catch (const JsonChecks::Refusal& r) {
+    } catch (const CheckedParser::Refusal& r) {
         errors.push_back(source + ": " + r.what);
     } catch (const json::parse_error& e) {
         errors.push_back(source + ": " + line_of(text, e.byte > 0 ? e.byte - 1 : 0) + ": malformed JSON: " + e.what());
@@ -277,7 +295,9 @@ bool to_value(const json& j, ValueKind kind, Value& out, std::string& err) {
             return true;
         case ValueKind::vec2: {
             if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) break;
-            out = Vec2{j[0].get<float>(), j[1].get<float>()};
+            Vec2 v;
+            if (!to_float(j[0], v.x, err) || !to_float(j[1], v.y, err)) return false;
+            out = v;
             return true;
         }
         case ValueKind::vec3: {
@@ -336,9 +356,9 @@ bool to_field_value(const json& j, const FieldInfo& f, Value& out, std::string& 
 
 class PlanReader {
 public:
-    PlanReader(ContentLibrary& lib, ContentPlan& plan, std::vector<std::string>& errors,
+    PlanReader(ContentPlan& plan, std::vector<std::string>& errors,
                std::function<std::shared_ptr<const ContentPlan>(const std::string&, std::vector<std::string>&)> templates)
-        : lib_(lib), plan_(plan), errors_(errors), templates_(std::move(templates)) {}
+        : plan_(plan), errors_(errors), templates_(std::move(templates)) {}
 
     // where: the parent's path ("" for a root); depth: the object's level, 1 for a root.
     int read_object(const json& j, int parent, int file_root, const std::string& where, int depth = 1) {
@@ -582,7 +602,6 @@ private:
         error(tpath, "overrides." + key + ": the object has no " + type_name);
     }
 
-    ContentLibrary& lib_;
     ContentPlan& plan_;
     std::vector<std::string>& errors_;
     std::function<std::shared_ptr<const ContentPlan>(const std::string&, std::vector<std::string>&)> templates_;
@@ -858,7 +877,7 @@ std::shared_ptr<const ContentPlan> ContentLibrary::load_plan(const std::string& 
     auto plan = std::make_shared<ContentPlan>();
     plan->source = source;
     size_t before = errors.size();
-    PlanReader reader(*this, *plan, errors, [this](const std::string& name, std::vector<std::string>& errs) {
+    PlanReader reader(*plan, errors, [this](const std::string& name, std::vector<std::string>& errs) {
         auto t = find_template(name, errs);
         return t ? static_cast<const FileTemplate&>(*t).plan_ : nullptr;
     });

@@ -63,6 +63,7 @@ struct StaticInfo {
     ValueKind kind = ValueKind::none;
     std::function<Value()> get;
     std::function<std::string(const Value&)> set;
+    std::function<void()> reset;  // back to the value it had when its type was defined
 };
 
 struct TypeInfo {
@@ -91,6 +92,9 @@ public:
     }
     const TypeInfo* find(std::string_view name) const;
     std::vector<const TypeInfo*> all() const;
+    // Puts every static field of every type back to its first value, as in a fresh
+    // process: a new run of the game, or a test, starts from there.
+    void reset_statics() const;
 
 private:
     std::map<std::string, const TypeInfo*, std::less<>> types_;
@@ -355,6 +359,24 @@ public:
         return *this;
     }
 
+    // A field of a plain record the component holds, authored as "record.field"
+    // (e.g. "orbitSettings.distance").
+    template <class R, class F>
+    TypeBuilder& field(const char* name, R T::*record, F R::*member) {
+        using Codec = detail::FieldCodec<F>;
+        FieldInfo f;
+        f.name = name;
+        f.kind = Codec::kind;
+        f.element_kind = detail::element_kind_of<F>();
+        f.component_type = detail::component_type_of<F>();
+        f.get = [record, member](const Component& c) { return Codec::get(static_cast<const T&>(c).*record.*member); };
+        f.set = [record, member](Component& c, const Value& v) {
+            return Codec::set(static_cast<T&>(c).*record.*member, v);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     // An enum (or int) field that may also be authored by one of its names.
     template <class E>
     TypeBuilder& enum_field(const char* name, E T::*member, std::vector<std::string> names) {
@@ -388,6 +410,7 @@ public:
         s.kind = Codec::kind;
         s.get = [variable] { return Codec::get(*variable); };
         s.set = [variable](const Value& v) { return Codec::set(*variable, v); };
+        s.reset = [variable, first = *variable] { *variable = first; };
         info_.statics.push_back(std::move(s));
         return *this;
     }

@@ -6,11 +6,14 @@
 namespace fh {
 
 class InputState;
+class ScriptedInput;
 
 class InputSource {
 public:
     virtual ~InputSource() = default;
     virtual void sample(InputState& state) = 0;
+    // The scripted input this source plays, if any (the console queues on it).
+    virtual ScriptedInput* scripted_part() { return nullptr; }
 };
 
 }  // namespace fh

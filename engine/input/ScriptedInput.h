@@ -32,6 +32,7 @@ public:
     std::string touch_end(Vec2 position, int id = 0);
 
     void sample(InputState& state) override;
+    ScriptedInput* scripted_part() override { return this; }
     size_t pending() const { return queue_.size() - next_; }
 
 private:

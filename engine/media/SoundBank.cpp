@@ -165,7 +165,7 @@ bool SoundBank::load_text(std::string_view text, const std::string& source, std:
     json j;
     try {
         j = json::parse(text, note_names);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         errors.push_back(source + ": malformed JSON: " + e.what());
         return false;
     }

@@ -31,6 +31,11 @@ constexpr int k_file_layout = 1;  // PRAGMA user_version of the table below
 // How long a flush waits for another process (the prefs tool) to finish writing; a
 // frame can stall this long at worst, and a failed flush is tried again later.
 constexpr int k_busy_wait_ms = 250;
+// How long opening waits for another game that is opening or writing the same file; it
+// happens once, before the first frame.
+constexpr int k_open_wait_ms = 10000;
+// A wait longer than this is worth a log line naming who we wait for.
+constexpr int k_wait_noted_ms = 200;
 
 constexpr const char* k_create_table =
     "CREATE TABLE IF NOT EXISTS prefs ("
@@ -97,11 +102,15 @@ bool same_bits(float a, float b) {
 
 }  // namespace
 
-PrefStore::PrefStore(std::string path) : path_(std::move(path)) { open(); }
+PrefStore::PrefStore(std::string path) : path_(std::move(path)) {
+    open();
+    unlock_file();
+}
 
 PrefStore::~PrefStore() {
     save();
     close_db();
+    if (lock_fd_ >= 0) ::close(lock_fd_);
 }
 
 std::string PrefStore::default_path() {
@@ -128,7 +137,7 @@ const PrefStore::Slot* PrefStore::live(std::string_view key) const {
 
 void PrefStore::mark_dirty(Map::value_type& node) {
     if (node.second.dirty) return;
-    if (!has_unsaved_changes()) oldest_unflushed_ = Clock::now();
+    if (!has_unsaved_changes()) oldest_unflushed_ = now_();
     node.second.dirty = true;
     dirty_.push_back(&node);
 }
@@ -193,7 +202,7 @@ void PrefStore::delete_key(std::string_view key) {
 }
 
 void PrefStore::delete_all() {
-    if (!has_unsaved_changes()) oldest_unflushed_ = Clock::now();
+    if (!has_unsaved_changes()) oldest_unflushed_ = now_();
     values_.clear();
     dirty_.clear();
     wipe_pending_ = true;
@@ -232,7 +241,11 @@ bool PrefStore::save() {
         return false;
     }
     std::string error;
-    if (write_changes(error)) {
+    std::string holder;
+    const bool written = lock_file(k_busy_wait_ms, holder) && write_changes(error);
+    unlock_file();
+    if (!holder.empty()) error = "held by " + holder;
+    if (written) {
         forget_flushed();
         if (flush_failed_) {
             log_line("prefs: saving to " + path_ + " works again");
@@ -245,7 +258,7 @@ bool PrefStore::save() {
                  "); changes stay in memory and are tried again");
         flush_failed_ = true;
     }
-    oldest_unflushed_ = Clock::now();  // try again after another delay, not every frame
+    oldest_unflushed_ = now_();  // try again after another delay, not every frame
     return false;
 }
 
@@ -313,6 +326,41 @@ void PrefStore::forget_flushed() {
 
 // ---- the file ----
 
+bool PrefStore::lock_file(int wait_ms, std::string& holder) {
+    holder.clear();
+    if (lock_fd_ < 0) return true;  // no lock file could be made: nobody to wait for
+    struct flock want {};
+    want.l_type = F_WRLCK;
+    want.l_whence = SEEK_SET;
+    const auto start = Clock::now();
+    bool noted = false;
+    for (;;) {
+        if (fcntl(lock_fd_, F_SETLK, &want) == 0) return true;
+        if (errno != EACCES && errno != EAGAIN) return true;  // locks unsupported here: go on unguarded
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        struct flock held = want;
+        const bool known = fcntl(lock_fd_, F_GETLK, &held) == 0 && held.l_type != F_UNLCK;
+        const std::string who = known ? "game pid " + std::to_string(held.l_pid) : "another game";
+        if (waited >= wait_ms) {
+            holder = who;
+            return false;
+        }
+        if (!noted && waited >= k_wait_noted_ms) {
+            log_line("prefs: waiting for " + who + ", which holds " + path_);
+            noted = true;
+        }
+        usleep(2000);
+    }
+}
+
+void PrefStore::unlock_file() {
+    if (lock_fd_ < 0) return;
+    struct flock off {};
+    off.l_type = F_UNLCK;
+    off.l_whence = SEEK_SET;
+    fcntl(lock_fd_, F_SETLK, &off);
+}
+
 void PrefStore::open() {
     if (path_.empty()) return;
 
@@ -325,6 +373,14 @@ void PrefStore::open() {
                      "); preferences are kept in memory only");
             return;
         }
+    }
+
+    // Another game may be creating or checking the same file right now: wait for it,
+    // so that a file half made is never taken for a damaged one.
+    lock_fd_ = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (std::string holder; !lock_file(k_open_wait_ms, holder)) {
+        log_line("prefs: " + path_ + " is held by " + holder + "; preferences are kept in memory only");
+        return;
     }
 
     const fs::file_status status = fs::status(file, ec);
@@ -388,7 +444,7 @@ bool PrefStore::open_existing(bool& damaged, std::string& reason) {
         return false;
     };
     if (rc != SQLITE_OK) return failed(rc);
-    sqlite3_busy_timeout(db_, k_busy_wait_ms);
+    sqlite3_busy_timeout(db_, k_open_wait_ms);  // a running game may be writing; flushes wait less
 
     long long app_id = 0;
     if (rc = query_one(db_, "PRAGMA application_id", &app_id, nullptr); rc != SQLITE_OK) return failed(rc);
@@ -491,6 +547,7 @@ bool PrefStore::open_existing(bool& damaged, std::string& reason) {
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (!prepare_statements()) return failed(sqlite3_errcode(db_));
+    sqlite3_busy_timeout(db_, k_busy_wait_ms);
     return true;
 }
 
@@ -505,7 +562,7 @@ bool PrefStore::create_fresh(std::string& error) {
         error = "the file is read-only";
         return false;
     }
-    sqlite3_busy_timeout(db_, k_busy_wait_ms);
+    sqlite3_busy_timeout(db_, k_open_wait_ms);
     // WAL with synchronous=NORMAL: a commit costs no fsync, and a crash of the game
     // still keeps every committed flush.
     if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) return failed();
@@ -520,7 +577,9 @@ bool PrefStore::create_fresh(std::string& error) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
-    return prepare_statements() || failed();
+    if (!prepare_statements()) return failed();
+    sqlite3_busy_timeout(db_, k_busy_wait_ms);
+    return true;
 }
 
 bool PrefStore::prepare_statements() {

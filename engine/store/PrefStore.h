@@ -7,10 +7,15 @@
 // A file that is not one of ours, or is damaged, is moved aside with a log line and a
 // fresh store starts at the same path. A location we cannot write keeps the store in
 // memory for the session (one log line).
+//
+// Several games (and the prefs tool) may share one file. Opening, checking or creating it
+// and each flush happen under a lock on "PATH.lock", so a game never sees another's file
+// half made; a game that has to wait names the one holding the lock (its pid).
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -74,8 +79,12 @@ public:
     bool save();
 
     // Called every frame: flushes when the oldest unflushed write is flush_delay old.
-    void flush_if_due() { flush_if_due(Clock::now()); }
+    void flush_if_due() { flush_if_due(now_()); }
     void flush_if_due(Clock::time_point now);
+
+    // Where the flush deadline takes its time (the steady clock unless set): a test sets
+    // a clock it steps by hand.
+    void set_time_source(std::function<Clock::time_point()> now) { now_ = std::move(now); }
 
     // True while changes wait for a flush.
     bool has_unsaved_changes() const { return wipe_pending_ || !dirty_.empty(); }
@@ -104,6 +113,8 @@ private:
     void mark_dirty(Map::value_type& node);
 
     void open();
+    bool lock_file(int wait_ms, std::string& holder);  // false: holder names who has it
+    void unlock_file();
     bool open_existing(bool& damaged, std::string& reason);
     bool create_fresh(std::string& error);
     bool prepare_statements();
@@ -117,7 +128,10 @@ private:
     std::vector<Map::value_type*> dirty_;  // nodes of values_; unordered_map nodes stay put
     bool wipe_pending_ = false;            // delete_all since the last flush
     Clock::time_point oldest_unflushed_{};
+    std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
     bool flush_failed_ = false;  // the last flush failed (logged once)
+
+    int lock_fd_ = -1;  // PATH.lock, open while the store has a path
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;

@@ -16,9 +16,12 @@ const TypeInfo& Button::static_type() {
         t.field("pressed_sprite", &Button::pressed_sprite);
         t.field("disabled_sprite", &Button::disabled_sprite);
         t.field("interactable", &Button::interactable);
+        t.field("press_on_focus_loss", &Button::press_on_focus_loss);
         t.field("click_targets", &Button::click_targets);
         t.field("click_ops", &Button::click_ops);
         t.field("click_args", &Button::click_args);
+        t.field("hold_targets", &Button::hold_targets);
+        t.field("hold_ops", &Button::hold_ops);
     });
 }
 
@@ -142,8 +145,53 @@ Button::ClickResult Button::click() {
     return result;
 }
 
+int Button::hold(bool down) {
+    if (down && !usable()) return 0;
+    const std::string where = object().path();
+    const auto targets = hold_targets;  // a binding may change them
+    const auto ops = hold_ops;
+    int ran = 0;
+    for (size_t i = 0; i < ops.size(); ++i) {
+        SceneObject* target = i < targets.size() ? targets[i].get() : nullptr;
+        if (!target) {
+            log_line(where + ": Button: hold binding " + std::to_string(i) + " skipped: no target object");
+            continue;
+        }
+        Component* receiver = nullptr;
+        const OpInfo* op = nullptr;
+        for (auto& c : target->components())
+            if ((op = c->type_info().find_op(ops[i]))) {
+                receiver = c.get();
+                break;
+            }
+        if (!receiver || op->argument != ValueKind::boolean) {
+            log_line(where + ": Button: hold binding " + std::to_string(i) + " skipped: nothing on " + target->path() +
+                     " has the operation " + ops[i] + " taking true or false");
+            continue;
+        }
+        op->call(*receiver, Value(down));
+        ++ran;
+    }
+    return ran;
+}
+
 bool Button::usable() const {
     return interactable && active_and_enabled() && CanvasGroup::allows_interaction(object());
+}
+
+int Button::press_for_focus_loss(World& world) {
+    if (world.clock().scale() <= 0) return 0;  // already stopped: nothing runs to pause
+    // Gathered first: a press may open panels or change the scene.
+    std::vector<Ref<Button>> due;
+    for (const auto& o : world.objects()) {
+        if (o->is_destroyed() || !o->active_in_hierarchy()) continue;
+        auto* b = o->get_component<Button>();
+        if (b && b->press_on_focus_loss && b->usable() && CanvasGroup::alpha_of(*o) > 0) due.emplace_back(b);
+    }
+    int pressed = 0;
+    for (const Ref<Button>& b : due)
+        if (b && b->click().accepted) ++pressed;
+    return pressed;
 }
 
 const std::string& Button::sprite_for(bool held_down) const {

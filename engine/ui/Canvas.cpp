@@ -1,5 +1,8 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/World.h"
+#include "engine/ui/ScreenLayout.h"
+
 namespace fh {
 
 const TypeInfo& Canvas::static_type() {
@@ -9,6 +12,14 @@ const TypeInfo& Canvas::static_type() {
         t.field("reference_resolution", &Canvas::reference_resolution);
         t.field("sort_order", &Canvas::sort_order);
     });
+}
+
+void Canvas::on_enable() {
+    if (auto* layout = world().find_system<ScreenLayout>()) layout->add_canvas(*this);
+}
+
+void Canvas::on_disable() {
+    if (auto* layout = world().find_system<ScreenLayout>()) layout->remove_canvas(*this);
 }
 
 }  // namespace fh

@@ -2,8 +2,9 @@
 // The root of a widget tree. Its rect is the screen less the safe-area inset; the
 // widgets' reference pixels are scaled to the screen by the shorter side:
 // scale = screen shorter side / reference shorter side. Canvases draw in sort order,
-// lowest first (ties in creation order); touches try the topmost first. With a world
-// camera set, the canvas is drawn by that camera; it still covers the whole screen.
+// lowest first (ties in the order they were enabled); touches try the topmost first.
+// With a world camera set, the canvas is drawn by that camera; it still covers the
+// whole screen.
 
 #include "engine/core/Component.h"
 #include "engine/ui/PixelRect.h"
@@ -16,6 +17,10 @@ public:
     ObjectRef world_camera;                 // authored "world_camera": the object carrying the camera
     Vec2 reference_resolution{1280, 720};   // authored: the size the widgets are authored for
     int sort_order = 0;                     // authored: higher draws on top
+
+    // Joins and leaves the world's screen layout.
+    void on_enable() override;
+    void on_disable() override;
 
     // Set by the screen layout each frame.
     const PixelRect& rect() const { return rect_; }

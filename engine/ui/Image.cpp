@@ -14,6 +14,8 @@ const TypeInfo& Image::static_type() {
         t.field("sprite", &Image::sprite);
         t.field("color", &Image::color);
         t.field("blocks_touches", &Image::blocks_touches);
+        t.enum_field("fill_method", &Image::fill_method, {"none", "horizontal", "vertical", "radial"});
+        t.field("preserve_aspect", &Image::preserve_aspect);
         TypeInfo i = t.take();
         i.fields.push_back(ui_detail::clamped_field("fill_amount", &Image::fill_amount, &Image::set_fill_amount));
         return i;

@@ -1,5 +1,7 @@
 #pragma once
-// A picture on a canvas: a sprite (by name), a tint and a fill amount for bars.
+// A picture on a canvas: a sprite (by name), a tint, and for bars and dials a fill:
+// horizontal from the left, vertical from the bottom, radial clockwise from the top,
+// fill_amount of the whole. preserve_aspect keeps the sprite's own shape, centred in the rect.
 
 #include <string>
 
@@ -14,6 +16,9 @@ public:
     std::string sprite;  // authored "sprite": the sprite's name
     Color color;         // authored "color"
     bool blocks_touches = false;  // authored: a panel that keeps touches from what lies below
+    enum class Fill { none, horizontal, vertical, radial };
+    Fill fill_method = Fill::none;  // authored, by name
+    bool preserve_aspect = false;   // authored
 
     float fill_amount() const { return fill_amount_; }
     // Held to 0…1; a ratio that is not a number (0 / 0) shows an empty bar.

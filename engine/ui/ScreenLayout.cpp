@@ -21,15 +21,34 @@ bool under_canvas(const SceneObject& o) {
     return false;
 }
 
-// A group on the object itself that shuts it and everything under it.
+// A group on the object itself that shuts it and everything under it to touches: not
+// interactable, not blocking, or see-through (a thumb cannot aim at what it cannot see).
 bool group_shuts(const SceneObject& o) {
     for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && (!g->interactable || !g->blocks_touches))
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            g && g->enabled() && (!g->interactable || !g->blocks_touches || g->alpha() <= 0))
             return true;
     return false;
 }
 
 }  // namespace
+
+ScreenLayout::ScreenLayout(World& world) : world_(world) {
+    live_.reserve(8);
+    canvases_.reserve(8);
+    for (const auto& o : world_.objects())
+        if (Canvas* c = o->get_component<Canvas>(); c && !o->is_destroyed() && c->active_and_enabled()) live_.emplace_back(c);
+}
+
+void ScreenLayout::add_canvas(Canvas& c) {
+    for (const Ref<Canvas>& r : live_)
+        if (r.get() == &c) return;
+    live_.emplace_back(&c);
+}
+
+void ScreenLayout::remove_canvas(Canvas& c) {
+    std::erase_if(live_, [&c](const Ref<Canvas>& r) { return !r || r.get() == &c; });
+}
 
 void ScreenLayout::set_screen_size(int width, int height) {
     if (width < 1 || height < 1) {
@@ -49,16 +68,12 @@ void ScreenLayout::set_safe_area(const Inset& inset) {
 
 void ScreenLayout::resolve() {
     canvases_.clear();
-    // Every object is looked at each frame: by the engine's own type table, which is a
-    // few pointer compares, where a dynamic cast compares type names.
-    const TypeInfo& canvas = Canvas::static_type();
-    for (const auto& o : world_.objects()) {
-        if (o->is_destroyed()) continue;
-        if (auto* c = static_cast<Canvas*>(o->get_component(canvas)); c && !under_canvas(*o))
-            canvases_.emplace_back(c);
-    }
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return a->sort_order < b->sort_order; });
+    for (const Ref<Canvas>& c : live_)
+        if (c && !under_canvas(*c.object())) canvases_.push_back(c);
+    // Insertion sort: stable, allocates nothing, and there are a handful of canvases.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t j = i; j > 0 && canvases_[j]->sort_order < canvases_[j - 1]->sort_order; --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
 
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     const PixelRect screen{inset_.left, inset_.bottom, std::max(0.0f, w - inset_.left - inset_.right),
@@ -78,6 +93,12 @@ void ScreenLayout::resolve_children(SceneObject& o, const PixelRect& rect, float
         PixelRect r = rect;
         if (auto* sr = child.get_component<ScreenRect>()) {
             r = sr->place(rect, scale);
+            // A widget's own scale grows it about its pivot (a selected card stands out).
+            const Vec3 k = child.transform().local_scale();
+            if (k.x != 1 || k.y != 1) {
+                const Vec2 p{r.x + sr->pivot.x * r.width, r.y + sr->pivot.y * r.height};
+                r = {p.x - sr->pivot.x * r.width * k.x, p.y - sr->pivot.y * r.height * k.y, r.width * k.x, r.height * k.y};
+            }
             sr->set_resolved(r);
         }
         if (auto* c = child.get_component<Canvas>()) c->set_resolved(r, scale);
@@ -99,7 +120,9 @@ bool ScreenLayout::takes_touches(const SceneObject& o) {
         Component* comp = c.get();
         if (auto* b = dynamic_cast<Button*>(comp)) {
             if (b->interactable) return true;
-        } else if (dynamic_cast<Slider*>(comp) || dynamic_cast<Scrollbar*>(comp) || dynamic_cast<DragReceiver*>(comp)) {
+        } else if (auto* sl = dynamic_cast<Slider*>(comp)) {
+            if (sl->interactable) return true;
+        } else if (dynamic_cast<Scrollbar*>(comp) || dynamic_cast<DragReceiver*>(comp)) {
             return true;
         } else if (auto* img = dynamic_cast<Image*>(comp); img && img->blocks_touches) {
             return true;

@@ -6,7 +6,8 @@
 // A root canvas (one with no canvas above it) covers the screen less the safe-area
 // inset; a widget with a ScreenRect is placed within its parent's rect, one without
 // takes its parent's rect. Rects of inactive widgets are resolved too, so a panel can
-// be measured before it opens. The headless screen is 1280×720 unless set.
+// be measured before it opens; a canvas that is not enabled is not laid out. The
+// headless screen is 1280×720 unless set.
 
 #include <optional>
 #include <vector>
@@ -19,7 +20,8 @@ namespace fh {
 
 class ScreenLayout : public System {
 public:
-    explicit ScreenLayout(World& world) : world_(world) { canvases_.reserve(8); }
+    // Canvases enabled before the layout joins the world are found at once.
+    explicit ScreenLayout(World& world);
 
     struct Inset {
         float left = 0, right = 0, bottom = 0, top = 0;  // pixels
@@ -39,13 +41,18 @@ public:
     // The resolved rect of a widget: its ScreenRect's, else its nearest parent's, up to
     // its canvas; nothing when it lies under no canvas.
     std::optional<PixelRect> rect_of(const SceneObject& o) const;
-    // The root canvases in drawing order, lowest first (as of the last resolve).
+    // Enabled canvases (Canvas::on_enable and on_disable call these).
+    void add_canvas(Canvas& c);
+    void remove_canvas(Canvas& c);
+
+    // The enabled root canvases in drawing order, lowest first (as of the last resolve).
     const std::vector<Ref<Canvas>>& canvases() const { return canvases_; }
 
     // The topmost widget under the position that takes touches: an active, usable button,
     // an enabled slider or scrollbar, an enabled drag receiver, or an image that blocks
     // touches. Inactive widgets, non-interactable ones and those under a canvas group
-    // with interactable or blocks_touches off let the touch through. Null when none.
+    // with interactable or blocks_touches off, or at alpha 0, let the touch through.
+    // Null when none.
     SceneObject* widget_at(Vec2 position) const;
     // Whether the object itself takes touches (the rules above, without position or groups).
     static bool takes_touches(const SceneObject& o);
@@ -57,7 +64,8 @@ private:
     World& world_;
     int width_ = 1280, height_ = 720;
     Inset inset_;
-    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<Canvas>> live_;      // enabled canvases, in the order they came
+    std::vector<Ref<Canvas>> canvases_;  // the roots among them, in drawing order
 };
 
 }  // namespace fh

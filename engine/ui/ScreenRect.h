@@ -12,8 +12,8 @@
 //   {"type": "ScreenRect", "anchor_min": [1, 0], "anchor_max": [1, 0], "pivot": [1, 0],
 //    "offset_min": [-40, 40], "size": [160, 160]}      a 160 px button 40 px in from the lower right
 //
-// A widget object without one takes its parent's rect. The screen layout writes the
-// resolved rect every frame.
+// A widget object without one takes its parent's rect. The object's local scale (x, y)
+// grows the rect about its pivot. The screen layout writes the resolved rect every frame.
 
 #include "engine/core/Component.h"
 #include "engine/ui/PixelRect.h"

@@ -9,6 +9,7 @@ const TypeInfo& ScreenText::static_type() {
         t.template base<Component>();
         t.field("text", &ScreenText::text);
         t.field("material_color", &ScreenText::material_color);
+        t.field("offset", &ScreenText::offset);
     });
 }
 

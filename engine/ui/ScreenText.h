@@ -14,6 +14,9 @@ class ScreenText : public Component {
 public:
     std::string text;      // authored "text"
     Color material_color;  // authored "material_color"
+    // authored: from its place to the text's lower left corner, in pixels of a 720-high
+    // screen (scaled with the screen's height)
+    Vec2 offset;
 
     Vec2 viewport_position() const;
 };

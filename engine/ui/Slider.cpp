@@ -16,6 +16,9 @@ const TypeInfo& Slider::static_type() {
         t.field("min", &Slider::min_);
         t.field("max", &Slider::max_);
         t.field("whole_numbers", &Slider::whole_numbers_);
+        t.field("interactable", &Slider::interactable);
+        t.field("fill_color", &Slider::fill_color);
+        t.field("track_color", &Slider::track_color);
         t.enum_field("direction", &Slider::direction, {"left_to_right", "right_to_left", "bottom_to_top", "top_to_bottom"});
         TypeInfo i = t.take();
         i.fields.push_back(ui_detail::clamped_field("value", &Slider::value, &Slider::store_authored));

@@ -6,6 +6,7 @@
 // read and when the slider is enabled, so the order of authored fields does not matter.
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace fh {
 
@@ -15,6 +16,9 @@ public:
     // Which way the value grows along the slider's rect, for touches.
     enum class Direction { left_to_right, right_to_left, bottom_to_top, top_to_bottom };
     Direction direction = Direction::left_to_right;  // authored, by name
+    bool interactable = true;  // authored: off, a read-out bar (no knob, no touches)
+    Color fill_color{0.95f, 0.62f, 0.16f, 1};  // authored
+    Color track_color{0.1f, 0.1f, 0.1f, 0.7f};  // authored
 
     float value() const { return settle(value_); }
     void set_value(float v);  // a non-finite number is refused with a log line

@@ -87,7 +87,8 @@ void TouchRouter::began(int id, Vec2 position) {
     if (auto* b = w->get_component<Button>(); b && b->interactable && b->enabled()) {
         s.kind = Kind::button;
         b->set_held_down(true);
-    } else if (w->get_component<Slider>()) {
+        if (b->has_hold()) b->hold(true);
+    } else if (auto* sl = w->get_component<Slider>(); sl && sl->interactable) {
         s.kind = Kind::slider;
         follow(s.kind, w, position);
     } else if (w->get_component<Scrollbar>()) {
@@ -146,6 +147,10 @@ void TouchRouter::ended(int id, Vec2 position) {
         auto* b = w->get_component<Button>();
         if (!b) return;
         b->set_held_down(false);
+        if (b->has_hold()) {
+            b->hold(false);
+            return;
+        }
         // A press counts when the finger lifts on the button it went down on.
         if (layout_.widget_at(position) == w) b->click();
     } else if (done.kind == Kind::slider || done.kind == Kind::scrollbar) {
@@ -159,7 +164,10 @@ void TouchRouter::release_all() {
     for (Slot& s : slots_) {
         if (s.used && s.kind == Kind::button)
             if (SceneObject* w = s.widget.get())
-                if (auto* b = w->get_component<Button>()) b->set_held_down(false);
+                if (auto* b = w->get_component<Button>()) {
+                    b->set_held_down(false);
+                    if (b->has_hold()) b->hold(false);  // nothing stays held by a finger that is gone
+                }
         s = Slot{};
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/services/TimeService.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Button.h"
+#include "game/hunt/Environments.h"
 
 namespace fh {
 
@@ -39,10 +40,14 @@ const TypeInfo& DailyReward::static_type() {
         t.field("OldSeconds", &DailyReward::OldSeconds);
         t.field("SecondsNow", &DailyReward::SecondsNow);
         t.op("TimeCheck", &DailyReward::TimeCheck);
+        t.op("UpdateDate", &DailyReward::UpdateDate);
+        t.op("GetNewTimeandDate", &DailyReward::GetNewTimeandDate);
         t.op("EnableDailyRewardPnl", &DailyReward::EnableDailyRewardPnl);
+        t.op("ClaimRewardItemOnOffFnc", &DailyReward::ClaimRewardItemOnOffFnc);
         t.op("DisableDailyRewardPnl", &DailyReward::DisableDailyRewardPnl);
         t.op("RewardNotReady", &DailyReward::RewardNotReady);
         t.op("ClaimRewardButtonFnc", &DailyReward::ClaimRewardButtonFnc);
+        t.op("AddGems", &DailyReward::AddGems);
     });
 }
 
@@ -166,6 +171,8 @@ void DailyReward::EnableDailyRewardPnl() {
     if (cancle) cancle->interactable = false;  // no closing without a claim
     show(DailyRewardPnl.get(), true);
     ClaimRewardItemOnOffFnc();
+    // A day that cannot be claimed must not hold the player on the panel.
+    if (!on_offer_ && cancle) cancle->interactable = true;
     log("RewardPnlEnabled");
 }
 
@@ -217,9 +224,9 @@ void DailyReward::ClaimRewardButtonFnc() {
     if (MyType == ItemType::MyType::Gems) {
         AddGems(MyCount);
     } else {
-        const int cash = store.get_int("Cash");
+        const int cash = store.get_int(keys::Cash);
         log("CashAdd" + std::to_string(cash));
-        store.set_int("Cash", cash + MyCount);
+        store.set_int(keys::Cash, cash + MyCount);
     }
     // 2. Mark the day and move the calendar on.
     const int d = store.get_int("WeekDay", 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "VirtualDisplay.h"
 
 namespace {
 
@@ -59,7 +62,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-        dir_ = fs::temp_directory_path() / ("fh_window_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+        dir_ = fs::temp_directory_path() / ("fh_window_" + std::to_string(::getpid()) +
                                             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "scenes");
@@ -73,7 +76,7 @@ protected:
     // the display server's client libraries (dbus, the GL driver) leak at exit; that is
     // not ours to report, so the window's run does not check for leaks.
     int run(const std::string& args) {
-        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" FERNHOLLOW_EXE "' window --content '" + dir_.string() + "' --prefs '" +
+        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + xvfb_run() + "'" FERNHOLLOW_EXE "' window --content '" + dir_.string() + "' --prefs '" +
                                 (dir_ / "prefs.db").string() + "' " + args + " > '" + (dir_ / "log.txt").string() +
                                 "' 2>&1";
         const int status = std::system(cmd.c_str());
@@ -150,9 +153,16 @@ TEST_F(WindowTest, TheConsoleDrivesTheWindowAndTakesCompressedScreenshots) {
     EXPECT_GT(r, 2 * g + 20);
 }
 
+TEST_F(WindowTest, APhoneWindowIsNineteenAndAHalfToNineAndItsCanvasFollows) {
+    const fs::path commands = dir_ / "phone.txt";
+    std::ofstream(commands) << "step 2\nrect /Hud\nquit\n";
+    ASSERT_EQ(run("--scene Cube --phone --height 360 --commands '" + commands.string() + "'"), 0) << log();
+    EXPECT_NE(log().find("/Hud rect = (0, 0, 780, 360)"), std::string::npos) << log();
+}
+
 TEST_F(WindowTest, ConsoleLinesFromStandardInputAndStrictRefusals) {
     const std::string piped = "printf 'step 2\\necho from stdin\\nquit\\n' | ";
-    const std::string cmd = piped + "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" FERNHOLLOW_EXE "' window --content '" +
+    const std::string cmd = piped + "ASAN_OPTIONS=detect_leaks=0 " + xvfb_run() + "'" FERNHOLLOW_EXE "' window --content '" +
                             dir_.string() + "' --prefs '" + (dir_ / "prefs.db").string() +
                             "' --scene Cube --width 64 --height 48 --commands - > '" + (dir_ / "log.txt").string() + "' 2>&1";
     const int status = std::system(cmd.c_str());

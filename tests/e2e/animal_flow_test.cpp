@@ -1,7 +1,14 @@
 // The animal flow through the real menu: the gun shop screen, the stage grid with its
 // locks, the animal picker and the hunts they load, pressed the way a player presses.
 
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
 #include "e2e/RoadFixture.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScreenRect.h"
 #include "game/frontend/AnimalSelection.h"
 #include "game/hunt/LevelManager.h"
 #include "game/hunt/LevelOrganizer.h"
@@ -56,7 +63,7 @@ TEST_F(AnimalFlow, AFreshStoreShowsTheShotgunAtTwentyAndPicksTheZebra) {
     EXPECT_TRUE(on("/GunShopStand/ShortGun"));
     for (const char* other : {"MP5", "Ak47", "M4", "Sniper", "Bow"}) EXPECT_FALSE(on("/GunShopStand/" + std::string(other))) << other;
     EXPECT_TRUE(on(shop + "Bars/ShotGunBars"));
-    EXPECT_EQ(sprite(shop + "Thumbnails/ShortGun1"), "\"thumb_on\"");
+    EXPECT_EQ(sprite(shop + "Thumbnails/ShortGun1"), "\"thumb_pressed\"");
     for (const char* g : {"ShotGunBars", "MP5Bars", "AK47Bars", "M4Bars", "SniperBars"}) EXPECT_TRUE(bars_at(g, 20)) << g;
     EXPECT_EQ(number("pref get G"), 1);
     EXPECT_EQ(number("pref get PlayCount"), 1);
@@ -65,8 +72,8 @@ TEST_F(AnimalFlow, AFreshStoreShowsTheShotgunAtTwentyAndPicksTheZebra) {
     // The picker: the zebra's model, thumbnail and stage group; its scene for later stages.
     EXPECT_TRUE(on("/AnimalStand/Zebra"));
     for (const char* other : {"Boar", "Bear", "Stag", "Lion", "Rhino"}) EXPECT_FALSE(on("/AnimalStand/" + std::string(other)));
-    EXPECT_EQ(sprite(picker + "Thumbnails/Zebra1"), "\"thumb_on\"");
-    EXPECT_EQ(sprite(picker + "Thumbnails/Bear1"), "\"thumb_off\"");
+    EXPECT_EQ(sprite(picker + "Thumbnails/Zebra1"), "\"thumb_pressed\"");
+    EXPECT_EQ(sprite(picker + "Thumbnails/Bear1"), "\"thumb_plain\"");
     EXPECT_EQ(value("pref get Animal"), "\"Zebra\"");
     EXPECT_EQ(value("pref get GUN"), "0") << "the picker writes the animal's number, as a number";
     EXPECT_EQ(value("AnimalSelection::LoadScene"), "\"NewJungle\"");
@@ -120,14 +127,14 @@ TEST_F(AnimalFlow, TheBowOnlyTakesTheHighlightOffTheAk47) {
     EXPECT_EQ(value("pref get GUN"), "\"BOW\"");
     EXPECT_TRUE(on("/GunShopStand/Bow"));
     EXPECT_FALSE(on("/GunShopStand/Sniper"));
-    EXPECT_EQ(sprite(shop + "Thumbnails/Snipe1"), "\"thumb_on\"") << "the last thumbnail stays highlighted";
+    EXPECT_EQ(sprite(shop + "Thumbnails/Snipe1"), "\"thumb_pressed\"") << "the last thumbnail stays highlighted";
     EXPECT_TRUE(on(shop + "Bars/SniperBars")) << "the bow leaves the bars as they were";
 
     gun("AK47");
-    EXPECT_EQ(sprite(shop + "Thumbnails/AK47"), "\"thumb_on\"");
-    EXPECT_EQ(sprite(shop + "Thumbnails/Snipe1"), "\"thumb_off\"");
+    EXPECT_EQ(sprite(shop + "Thumbnails/AK47"), "\"thumb_pressed\"");
+    EXPECT_EQ(sprite(shop + "Thumbnails/Snipe1"), "\"thumb_plain\"");
     gun("Bow");
-    EXPECT_EQ(sprite(shop + "Thumbnails/AK47"), "\"thumb_off\"");
+    EXPECT_EQ(sprite(shop + "Thumbnails/AK47"), "\"thumb_plain\"");
 
     // Numbers outside 0-6 change nothing; the scroll buttons only raise their flags.
     run("call /Menu#GunSelection GunSelect 7\ncall /Menu#GunSelection GunSelect -1\n");
@@ -171,7 +178,7 @@ TEST_F(AnimalFlow, ElephantAndWolfHaveNoStagesOfTheirOwn) {
     EXPECT_EQ(value("AnimalSelection::LoadScene"), "\"Jungle\"");
     EXPECT_TRUE(on(grid + "LionLevels")) << "the lion's group stays";
     EXPECT_TRUE(on("/AnimalStand/Lion")) << "so does the lion's model";
-    EXPECT_EQ(sprite(picker + "Thumbnails/dino11"), "\"thumb_on\"") << "and its thumbnail";
+    EXPECT_EQ(sprite(picker + "Thumbnails/dino11"), "\"thumb_pressed\"") << "and its thumbnail";
 
     animal("Wolf");
     EXPECT_EQ(value("pref get GUN"), "6");
@@ -189,7 +196,7 @@ TEST_F(AnimalFlow, AStoredAnimalOutsideTheTablePicksNothing) {
         menu(std::string("pref set-int PlayCount1 1\npref set-string Animal \"") + stored + "\"\n");
         EXPECT_EQ(value("AnimalSelection::LoadScene"), "\"Before\"");
         EXPECT_EQ(value("pref get Animal"), std::string("\"") + stored + "\"");
-        EXPECT_EQ(sprite(picker + "Thumbnails/Zebra1"), "\"thumb_off\"") << "the thumbnails keep their authored sprite";
+        EXPECT_EQ(sprite(picker + "Thumbnails/Zebra1"), "\"thumb_plain\"") << "the thumbnails keep their authored sprite";
     }
     // A known one survives the restart.
     menu("pref set-string Animal Bear\n");
@@ -299,6 +306,74 @@ TEST_F(AnimalFlow, TheQuickHuntAndTheBackButtonsFindTheirScreens) {
     EXPECT_FALSE(shown("/Canvas/AnimalPanel")) << "leaving the exit question closes the flow's screens";
     run("click /Canvas/Menupanel/Animals\nstep 1\nclick /Canvas/AnimalPanel/Hunt\nstep 2\n");
     EXPECT_EQ(session.world().active_scene_name(), "Jungle");
+}
+
+// Every control of the flow's screens lies on the screen, apart from the others, on a
+// laptop's 16:9, a phone's 19.5:9 and a tablet's 4:3; a touch at its middle presses it.
+TEST_F(AnimalFlow, TheScreensButtonsLieApartOnTheScreenAndATouchPressesThem) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1560, 720}, std::pair{960, 720}}) {
+        session.set_screen_size(w, h);
+        menu();
+        for (const char* panel : {"AnimalPanel", "GunShopPanel", "StagePanel"}) {
+            SCOPED_TRACE(std::string(panel) + " at " + std::to_string(w) + "x" + std::to_string(h));
+            run(std::string("call /Menu#PanelGroup ShowPanel ") + panel + "\nstep 1\n");
+            std::vector<const Button*> buttons;
+            session.world().find_path(std::string("/Canvas/") + panel)->get_components_in_children(buttons, false);
+            ASSERT_GE(buttons.size(), 6u);
+            std::vector<std::pair<std::string, PixelRect>> rects;
+            for (const Button* b : buttons) {
+                const ScreenRect* r = b->object().get_component<ScreenRect>();
+                ASSERT_TRUE(r) << b->object().path();
+                const PixelRect& px = r->rect();
+                EXPECT_GE(px.x, 0) << b->object().path();
+                EXPECT_GE(px.y, 0) << b->object().path();
+                EXPECT_LE(px.x + px.width, w) << b->object().path();
+                EXPECT_LE(px.y + px.height, h) << b->object().path();
+                EXPECT_GE(std::min(px.width, px.height), 40) << b->object().path() << " is big enough for a thumb";
+                for (const auto& [other, o] : rects) EXPECT_FALSE(px.overlaps(o)) << b->object().path() << " and " << other;
+                rects.push_back({b->object().path(), px});
+            }
+        }
+    }
+    session.set_screen_size(1280, 720);
+    menu("pref set-int BRL4 1\n");
+    // The picker's bear thumbnail, then the bear's stage 4, by touch.
+    auto touch = [&](const std::string& path) {
+        const PixelRect r = session.world().find_path(path)->get_component<ScreenRect>()->rect();
+        char at[64];
+        std::snprintf(at, sizeof at, "%.0f %.0f", r.centre().x, r.centre().y);
+        run(std::string("touch ") + at + " begin\nstep 1\ntouch " + at + " end\nstep 1\n");
+    };
+    run("call /Menu#PanelGroup ShowPanel AnimalPanel\nstep 1\n");
+    touch(picker + "Thumbnails/Bear1");
+    EXPECT_EQ(value("pref get Animal"), "\"Bear\"");
+    touch(picker + "Stages");
+    EXPECT_TRUE(shown("/Canvas/StagePanel"));
+    touch(stage("BearLevels", 4));
+    EXPECT_TRUE(shown("/Canvas/LoadingPanel"));
+    run("step 3\n");
+    EXPECT_EQ(session.world().active_scene_name(), "0Jungle");
+}
+
+// Authored lists shorter than the screens expect, and a flow without its menu: each gap
+// is skipped with a line saying what is missing, and the rest works.
+TEST_F(AnimalFlow, ShortAuthoredListsAreSkippedWithALogLine) {
+    session.content().add_scene_text("Short", R"({"objects": [{"name": "Menu", "components": [
+        {"type": "GunSelection", "GunSlider": ["/Menu/Bar"]},
+        {"type": "LevelSelection", "ZebraLevel": ["/Menu/S1", "/Menu/S2"], "ZebraLock": []},
+        {"type": "AnimalSelection"}],
+      "children": [{"name": "Bar", "components": [{"type": "Slider", "max": 100}]}, {"name": "S1"},
+                   {"name": "S2", "components": [{"type": "Button", "interactable": false}]}]}]})");
+    run("pref set-int ZL2 1\nload Short\nstep 2\n");
+    EXPECT_TRUE(log.contains("Zebra stage 2 has no lock icon"));
+    EXPECT_TRUE(log.contains("Zebra stage 3 has no stage button"));
+    EXPECT_TRUE(log.contains("no bar 1 for gun 1"));
+    EXPECT_EQ(value("/Menu/Bar#Slider.value"), "20");
+    EXPECT_EQ(value("/Menu/S2#Button.interactable"), "false") << "a stage without its lock is left alone";
+    EXPECT_EQ(value("pref get Animal"), "\"Zebra\"");
+    run("call /Menu#AnimalSelection SelectAnimal Bear\ncall /Menu#LevelSelection SelectLevel 4\nstep 3\n");
+    EXPECT_TRUE(log.contains("no MenuManager on this object"));
+    EXPECT_EQ(session.world().active_scene_name(), "0Jungle") << "the stage still loads";
 }
 
 }  // namespace

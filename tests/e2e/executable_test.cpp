@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/Session.h"
+
 namespace {
 
 struct Result {
@@ -110,6 +112,25 @@ TEST_F(Executable, TheBotPlaysTheAnimalFlowThroughEachAnimalHunt) {
     EXPECT_NE(r.out.find("played 8 hunts"), std::string::npos);
     Result bad = run("play --headless --autoplay --flow beasts --prefs " + store());
     EXPECT_NE(bad.code, 0);
+}
+
+TEST_F(Executable, TheAnimalFlowChecksRunFromAFreshStore) {
+    Result r = run("run --headless --scene Menu --strict --commands " + fh::default_content_dir() +
+                   "/demo/AnimalFlow.commands --prefs " + store());
+    EXPECT_EQ(r.code, 0) << r.out;
+    // The values the checks print, in their order.
+    size_t at = 0;
+    for (const char* line : {"pref UP2 = 55", "pref UP2 = 55", "pref UpgradeG2 = 4",
+                             "/Canvas/GunShopPanel/Thumbnails/Snipe1#Image.sprite = \"thumb_pressed\"", "pref GUN = 6",
+                             "pref GUN = 6", "AnimalSelection::LoadScene = \"Desert\"",
+                             "/Canvas/StagePanel/Groups/BearLevels/Stage7#Button.interactable = true",
+                             "/Canvas/StagePanel/Groups/BearLevels/Stage3#Button.interactable = false",
+                             "AnimalSelection::LoadScene = \"Before\"", "/Canvas/Menupanel active = true",
+                             "/Stages/Stage1/Bear1 active = true"}) {
+        const size_t found = r.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << r.out;
+        at = found + 1;
+    }
 }
 
 TEST_F(Executable, PlayWithoutADisplayOrAutoplayWithoutHeadlessIsRefused) {

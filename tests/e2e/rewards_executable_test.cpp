@@ -87,7 +87,8 @@ TEST_F(RewardsExecutable, ADeviceClockSetForwardChangesNothingTheTimeServerSaysI
     ASSERT_TRUE(has(out, "pref Time = \"2026-12-25T10:00:00Z\"")) << out;
 
     // Three days on by the device's clock, the same moment by the server's: no new day.
-    out = menu(look, time_server, "faketime -f +3d ");
+    // faketime preloads its library; the sanitizers must not insist on coming first.
+    out = menu(look, time_server, "ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" faketime -f +3d ");
     EXPECT_TRUE(has(out, "/Canvas/DailyRewardPanel active = false")) << out;
     EXPECT_TRUE(has(out, "pref WeekDay = 2")) << out;
     EXPECT_TRUE(has(out, "pref Time = \"2026-12-25T10:00:00Z\"")) << out;

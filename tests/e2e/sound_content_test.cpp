@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <vector>
+
+#include <unistd.h>
 
 #include "e2e/RoadFixture.h"
 #include "engine/media/AudioMixer.h"
@@ -35,6 +38,25 @@ TEST_F(SoundContent, AClipWithNoRecipeRefusesTheSceneNamingFileObjectFieldAndCli
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "scenes/Savanna.json: /Herd/Zebu: AudioSource.clip: no sound recipe for clip \"ZebuMoo\" in " +
                              default_content_dir() + "/sounds/bank.json; add one there");
+}
+
+TEST(SoundBankFile, ABankLinkedFromOutsideTheContentFolderIsNotRead) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("fh_bank_link_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "content" / "scenes");
+    fs::create_directories(dir / "content" / "sounds");
+    std::ofstream(dir / "content" / "scenes" / "list.json") << R"(["Empty"])";
+    std::ofstream(dir / "content" / "scenes" / "Empty.json") << R"({"objects": []})";
+    std::ofstream(dir / "secret.json") << R"({"Click": {"seconds": 0.1, "layers": [{"wave": "noise", "decay": 0.01}]}})";
+    fs::create_symlink(dir / "secret.json", dir / "content" / "sounds" / "bank.json");
+    SessionOptions o;
+    o.content_dir = (dir / "content").string();
+    o.memory_prefs = true;
+    Session session(o);
+    EXPECT_FALSE(session.sounds().loaded());
+    EXPECT_FALSE(session.sounds().find("Click"));
+    fs::remove_all(dir);
 }
 
 TEST_F(SoundContent, EachHuntHasItsOwnAmbience) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -92,17 +93,19 @@ TEST_F(PrefStoreProcesses, AKilledGameKeepsWritesOlderThanOneSecond) {
     int ready = -1;
     const pid_t child = start_child(ready, [this](int fd) {
         PrefStore s(path_);
+        PrefStore::Clock::time_point now{};
+        s.set_time_source([&now] { return now; });
         s.set_int("Cash", 1234);
         s.set_string("Time", "12/22/2026 23:15:00");
-        notify(fd);
-        for (;;) {  // frames at about 60 per second
+        for (int frame = 0; frame < 60; ++frame) {  // one second of frames at 60 per second
+            now += 16ms;
             s.flush_if_due();
-            std::this_thread::sleep_for(16ms);
         }
+        notify(fd);
+        for (;;) pause();  // killed with the writes a second old
     });
     ASSERT_GT(child, 0);
     ASSERT_TRUE(wait_ready(ready));
-    std::this_thread::sleep_for(1500ms);
     kill_and_reap(child);
 
     LogCapture log;
@@ -129,6 +132,99 @@ TEST_F(PrefStoreProcesses, AGameKilledRightAfterSaveKeepsEverything) {
     const PrefStore s(path_);
     ASSERT_EQ(s.entries().size(), 500u);
     for (int i = 0; i < 500; ++i) EXPECT_EQ(s.get_int("LockedGun" + std::to_string(i), -1), i);
+}
+
+// Several games started at the same moment on one store file that does not exist yet:
+// each must end up writing to the file, none may take it for damaged.
+TEST_F(PrefStoreProcesses, GamesStartingTogetherOnANewFileAllKeepTheirWrites) {
+    constexpr int games = 6, rounds = 15;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string path = (dir_ / ("new-" + std::to_string(round) + ".sqlite3")).string();
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> children;
+        for (int g = 0; g < games; ++g) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(gate[1]);
+                char c;
+                if (read(gate[0], &c, 1) != 0) _exit(9);  // all go when the parent closes the gate
+                LogCapture log;  // quiet; the exit code tells
+                PrefStore s(path);
+                s.set_int("Game" + std::to_string(g), g + 1);
+                const bool saved = s.save();
+                s.set_string("Note" + std::to_string(g), "second write");
+                const bool saved_again = s.save();
+                _exit(!s.persistent() ? 1 : !saved || !saved_again ? 2 : 0);
+            }
+            children.push_back(pid);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "a game " << (WEXITSTATUS(status) == 1 ? "kept its store in memory" : "could not save");
+        }
+        LogCapture log;
+        const PrefStore s(path);
+        for (int g = 0; g < games; ++g) {
+            EXPECT_EQ(s.get_int("Game" + std::to_string(g)), g + 1);
+            EXPECT_EQ(s.get_string("Note" + std::to_string(g)), "second write");
+        }
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+        for (const auto& e : fs::directory_iterator(dir_))
+            EXPECT_EQ(e.path().filename().string().find(".bad-"), std::string::npos) << "moved aside: " << e.path();
+        if (HasFailure()) break;
+    }
+}
+
+// Another game holding the store's lock (here a child process standing in for one, in
+// the middle of opening or writing) is waited for and named.
+TEST_F(PrefStoreProcesses, AGameThatMustWaitNamesTheGameHoldingTheStore) {
+    { PrefStore first(path_); first.set_int("Cash", 1); }
+    auto hold_lock = [this](int hold_ms) {
+        int ready = -1;
+        const pid_t child = start_child(ready, [this, hold_ms](int fd) {
+            const int lock = ::open((path_ + ".lock").c_str(), O_RDWR);
+            struct flock l {};
+            l.l_type = F_WRLCK;
+            l.l_whence = SEEK_SET;
+            if (lock < 0 || fcntl(lock, F_SETLK, &l) != 0) _exit(4);
+            notify(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(hold_ms));
+        });
+        EXPECT_TRUE(wait_ready(ready));
+        return child;
+    };
+
+    // Opening waits until the other game is done, then uses the file.
+    pid_t child = hold_lock(600);
+    {
+        LogCapture log;
+        PrefStore s(path_);
+        EXPECT_TRUE(log.contains("prefs: waiting for game pid " + std::to_string(child) + ", which holds " + path_))
+            << (log.lines().empty() ? "" : log.lines()[0]);
+        EXPECT_TRUE(s.persistent());
+        EXPECT_EQ(s.get_int("Cash"), 1);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        // A flush gives up after a short wait, says who holds the file, and tries again later.
+        child = hold_lock(1500);
+        log.clear();
+        s.set_int("Cash", 2);
+        EXPECT_FALSE(s.save());
+        EXPECT_TRUE(log.contains("prefs: cannot save to " + path_ + " (held by game pid " + std::to_string(child) + ")"))
+            << (log.lines().empty() ? "" : log.lines()[0]);
+        EXPECT_TRUE(s.has_unsaved_changes());
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(s.save());
+    }
+    EXPECT_EQ(PrefStore(path_).get_int("Cash"), 2);
+    EXPECT_TRUE(moved_aside().empty());
 }
 
 // ---- files that are not a usable store ----

@@ -1,5 +1,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScreenLayout.h"
@@ -261,4 +263,56 @@ TEST_F(LayoutTest, AMalformedRectIsALoadErrorNamingTheField) {
     EXPECT_NE(errors.find("/Canvas/Box"), std::string::npos) << errors;
     EXPECT_NE(errors.find("size"), std::string::npos) << errors;
     EXPECT_NE(errors.find("expected a vector [x, y]"), std::string::npos) << errors;
+}
+
+TEST_F(LayoutTest, SeeThroughControlsTakeNoTouchesAndFocusLossPressesOnlyAVisiblePause) {
+    ASSERT_EQ(load(R"({"objects": [
+      {"name": "Manager", "components": [{"type": "Receiver"}]},
+      {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Pad", "components": [{"type": "ScreenRect", "anchor_min": [0, 0], "anchor_max": [1, 1]}, {"type": "Receiver"}]},
+        {"name": "Controls", "components": [{"type": "CanvasGroup"}], "children": [
+          {"name": "Pause", "components": [
+            {"type": "ScreenRect", "anchor_min": [1, 1], "anchor_max": [1, 1], "pivot": [1, 1], "size": [100, 100]},
+            {"type": "Button", "press_on_focus_loss": true, "click_targets": ["/Manager"], "click_ops": ["Say"],
+             "click_args": ["pause"]}]},
+          {"name": "Fire", "components": [
+            {"type": "ScreenRect", "anchor_min": [1, 0], "anchor_max": [1, 0], "pivot": [1, 0], "size": [100, 100]},
+            {"type": "Button", "click_targets": ["/Manager"], "click_ops": ["Say"], "click_args": ["fire"]}]}]}]}]})"),
+              "");
+    EXPECT_EQ(Button::press_for_focus_loss(world), 1);
+    EXPECT_EQ(ui_journal(), std::vector<std::string>{"Manager.Say pause"});
+    // Frozen time: nothing runs that a pause would stop.
+    ui_journal().clear();
+    world.clock().set_scale(0);
+    EXPECT_EQ(Button::press_for_focus_loss(world), 0);
+    world.clock().set_scale(1);
+    // Hidden by its group's alpha: neither focus loss nor a thumb finds the controls.
+    at<CanvasGroup>("/Hud/Controls").set_alpha(0);
+    EXPECT_EQ(Button::press_for_focus_loss(world), 0);
+    EXPECT_EQ(layout.widget_at({1230, 50})->path(), "/Hud/Pad");
+    at<CanvasGroup>("/Hud/Controls").set_alpha(1);
+    EXPECT_EQ(layout.widget_at({1230, 50})->path(), "/Hud/Controls/Fire");
+    EXPECT_TRUE(ui_journal().empty());
+}
+
+TEST_F(LayoutTest, AThumbControlWithHoldBindingsIsHeldWhileTheFingerStaysDown) {
+    ASSERT_EQ(load(R"({"objects": [
+      {"name": "Player", "components": [{"type": "Receiver"}]},
+      {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Fire", "components": [
+          {"type": "ScreenRect", "anchor_min": [1, 0], "anchor_max": [1, 0], "pivot": [1, 0], "size": [200, 200]},
+          {"type": "Button", "click_targets": ["/Player"], "click_ops": ["Ping"],
+           "hold_targets": ["/Player", "/Player"], "hold_ops": ["Toggle", "Ping"]}]}]}]})"),
+              "");
+    LogCapture log;
+    router.began(3, {1180, 100});
+    EXPECT_EQ(ui_journal(), std::vector<std::string>{"Player.Toggle true"});
+    router.moved(3, {600, 400});  // sliding off keeps holding until the finger lifts
+    router.ended(3, {600, 400});
+    EXPECT_EQ(ui_journal(), (std::vector<std::string>{"Player.Toggle true", "Player.Toggle false"}));
+    EXPECT_TRUE(log.contains("hold binding 1 skipped")) << "Ping takes no bool";
+    // A click still runs the click bindings.
+    ui_journal().clear();
+    at<Button>("/Hud/Fire").click();
+    EXPECT_EQ(ui_journal(), std::vector<std::string>{"Player.Ping"});
 }

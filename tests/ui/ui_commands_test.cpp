@@ -119,10 +119,13 @@ TEST_F(UiByPositionTest, RectPrintsTheResolvedScreenRectAtTheRunsScreenSize) {
               "/Canvas/Play rect = (490, 100, 300, 120)\n/Canvas/Play/Label rect = (490, 100, 300, 120)\n");
     session.set_screen_size(2340, 1080);
     EXPECT_EQ(run("rect /Canvas/Play\n"), "/Canvas/Play rect = (945, 150, 450, 180)\n");
+    // A phone's notch on the left and its rounded corners: the canvas keeps clear of them.
+    EXPECT_EQ(run("safe-area 90 30 20 0\nrect /Canvas/Play\nsafe-area 0 0 -1 0\n"),
+              "/Canvas/Play rect = (975, 170, 450, 180)\nerror (line 6): safe-area: an inset of -1 is refused\n");
     EXPECT_EQ(run("rect /Manager\nrect /Nowhere\nrect\n"),
-              "error (line 4): rect /Manager: not under a canvas\n"
-              "error (line 5): no object at /Nowhere\n"
-              "error (line 6): usage: rect PATH\n");
+              "error (line 7): rect /Manager: not under a canvas\n"
+              "error (line 8): no object at /Nowhere\n"
+              "error (line 9): usage: rect PATH\n");
 }
 
 TEST_F(UiByPositionTest, ATouchAtAButtonsCentrePressesItAsClickDoes) {
