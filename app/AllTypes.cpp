@@ -11,6 +11,7 @@
 #include "game/hunt/HuntTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/rewards/RewardsTypes.h"
+#include "game/scenery/SceneryTypes.h"
 #include "game/wildlife/ShotDispatch.h"
 #include "game/wildlife/WildlifeTypes.h"
 #include "shooter/ShooterTypes.h"
@@ -31,6 +32,7 @@ void register_all_types() {
     register_rewards_types();
     register_player_types();
     register_wildlife_types();
+    register_scenery_types();
 }
 
 void install_game_hooks(ShooterHooks& hooks) {

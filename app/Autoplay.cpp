@@ -1,11 +1,14 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <ostream>
 
+#include "app/Console.h"
+#include "app/Replay.h"
 #include "app/Session.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -112,7 +115,7 @@ std::optional<int> Autoplay::env_by_name(const std::string& name) {
 }
 
 Autoplay::Autoplay(Session& session, AutoplayOptions options, std::ostream& transcript)
-    : session_(session), options_(options), out_(transcript) {}
+    : session_(session), options_(options), out_(transcript), bot_random_(options.seed * 2654435761u + 17) {}
 
 Autoplay::~Autoplay() = default;
 
@@ -136,6 +139,7 @@ int Autoplay::run() {
         }
         if (!keys.empty()) say("store: opened the animal stages " + keys + " (nothing in the game opens them)");
     }
+    if (options_.on_start) options_.on_start();
     if (!world().load_scene_now("Menu")) {
         fail("the scene \"Menu\" could not be loaded");
         return 1;
@@ -143,13 +147,101 @@ int Autoplay::run() {
     while (!done_ && failure_.empty()) {
         before_frame();
         if (done_ || !failure_.empty()) break;
+        if (options_.recorder) options_.recorder->end_frame(options_.frame_s);
         world().step(options_.frame_s);
         if (world().quit_requested()) fail("the game quit");
     }
+    print_summary();
+    return failure_.empty() ? 0 : 1;
+}
+
+void Autoplay::print_summary() {
     say("played " + std::to_string(hunts_played_) + (hunts_played_ == 1 ? " hunt" : " hunts") + ": won " +
         std::to_string(hunts_won_) + ", lost " + std::to_string(hunts_played_ - hunts_won_) + "; cash " +
         std::to_string(session_.prefs().get_int(keys::Cash)));
-    return failure_.empty() ? 0 : 1;
+}
+
+// ---- recording and replaying ----------------------------------------------------------------
+
+namespace {
+std::string float_text(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    return buf;
+}
+std::string quoted(const std::string& word) {
+    return word.find(' ') == std::string::npos && word.find('"') == std::string::npos ? word : "\"" + word + "\"";
+}
+}  // namespace
+
+void Autoplay::record(const std::string& line) {
+    if (!options_.recorder) return;
+    sync_look();
+    options_.recorder->line(line);
+}
+
+// The look as it stands, when it moved since the last one written: the bot's trial
+// aims within a frame leave only their last.
+void Autoplay::sync_look() {
+    MouseLook* look = look_.get();
+    // A person's aim turns by the look axes, recorded as they are given.
+    if (!options_.recorder || !look || !is_perfect(options_.skill)) return;
+    if (look_recorded_ && look->yaw() == recorded_yaw_ && look->pitch() == recorded_pitch_) return;
+    recorded_yaw_ = look->yaw();
+    recorded_pitch_ = look->pitch();
+    look_recorded_ = true;
+    options_.recorder->line("look " + float_text(recorded_yaw_) + " " + float_text(recorded_pitch_));
+}
+
+void Autoplay::before_line(const std::string& line) {
+    const std::vector<std::string> w = split_words(line);
+    if (w.empty()) return;
+    shot_target_ = nullptr;
+    if (w[0] == "click" && w.size() == 2) {
+        const std::string& path = w[1];
+        press_cash_ = session_.prefs().get_int(keys::Cash);
+        press_equipped_ = session_.prefs().get_int(keys::EquipIndex);
+        if (where_ != Where::hunt) return;
+        if (!hunt_started_ && path == "/Hunt/UI/ObjectivePanel/Start") {
+            begin_hunt();
+            hunt_started_ = true;
+        } else if (hunt_started_ && !result_printed_ &&
+                   (path.starts_with("/Hunt/UI/CompletePanel/") || path.starts_with("/Hunt/UI/GameOverPanel/"))) {
+            print_result(path.starts_with("/Hunt/UI/CompletePanel/"));
+            leaving_ = true;
+            idle_frames_ = 0;
+        }
+    } else if (w[0] == "fire" && where_ == Where::hunt) {
+        // The zone the shot meets, as the bot's aim names it when it plays.
+        const auto* physics = world().find_system<PhysicsSystem>();
+        Camera* cam = Camera::main(world());
+        Weapon* gun = Weapon::in_hand.get();
+        if (!physics || !cam || !gun) return;
+        const Transform& view = cam->transform();
+        auto hit = physics->raycast(view.position(), view.forward(), gun->range, static_cast<std::uint32_t>(gun->hit_mask));
+        if (!hit) return;
+        for (Target& t : targets_)
+            for (auto& [col, kind] : t.zones)
+                if (col.get() == hit->collider) {
+                    shot_target_ = &t;
+                    shot_kind_ = kind;
+                }
+    }
+}
+
+void Autoplay::after_line(const std::string& line, bool ran) {
+    const std::vector<std::string> w = split_words(line);
+    if (!ran || w.empty()) return;
+    if (w[0] == "click" && w.size() == 2 && where_ == Where::menu) {
+        const std::string& p = w[1];
+        if (p.starts_with("/Canvas/AnimalPanel/") || p.starts_with("/Canvas/GunShopPanel/") ||
+            p.starts_with("/Canvas/StagePanel/"))
+            say_animal_press(p);
+        else
+            say_press(p, press_cash_, press_equipped_);
+    } else if (w[0] == "fire" && shot_target_) {
+        shot_target_->last_zone = shot_kind_;
+    }
 }
 
 // ---- the frame's decision ---------------------------------------------------------------
@@ -160,8 +252,9 @@ void Autoplay::before_frame() {
     // A full-screen ad: look at it for a second, then press its close control.
     if (session_.ad_screen().panel()) {
         ad_seen_s_ += options_.frame_s;
-        if (ad_seen_s_ >= 1) {
+        if (ad_seen_s_ >= 1 && !options_.replaying) {
             session_.ad_screen().press_close();
+            record("ads close");
             ad_seen_s_ = 0;
         }
         return;
@@ -193,9 +286,10 @@ void Autoplay::before_frame() {
             return;
         }
     }
-    if (where_ == Where::menu) menu_frame();
+    if (where_ == Where::menu && !options_.replaying) menu_frame();
     if (where_ == Where::hunt) hunt_frame();
     if (where_ == Where::loading && ++idle_frames_ > give_up_frames) fail("no menu or hunt came up");
+    sync_look();
 }
 
 // ---- the menu -------------------------------------------------------------------------------
@@ -210,6 +304,7 @@ bool Autoplay::click(const std::string& path) {
     Button* b = o ? o->get_component<Button>() : nullptr;
     if (!b || !b->interactable || !b->active_and_enabled()) return false;
     b->click();
+    record("click " + quoted(path));
     wait_frames_ = press_pause_frames;
     return true;
 }
@@ -263,20 +358,27 @@ void Autoplay::menu_frame() {
             say_animal_press(next);
             return;
         }
-        // Say what the press did, read back from the store.
-        const int now_cash = session_.prefs().get_int(keys::Cash);
-        const int e = session_.prefs().get_int(keys::EquipIndex);
-        if (next.ends_with("/Buy") && now_cash < cash)
-            say("armory: bought " + gun_label(shop_gun_) + " for " + std::to_string(cash - now_cash) + "; cash " +
-                std::to_string(now_cash));
-        if (next.ends_with("/Equip") && e != equipped) say("armory: equipped " + gun_label(e));
-        if (next.ends_with("/Upgrade") && now_cash < cash)
-            say("armory: upgraded " + gun_label(e) + " to level " +
-                std::to_string(session_.prefs().get_int(gun_key(GunKeys::Family::UpgradeForceValue, e))) + " for " +
-                std::to_string(cash - now_cash) + "; cash " + std::to_string(now_cash));
+        say_press(next, cash, equipped);
         return;
     }
     // Everything pressed, Start included: the hunt scene is on its way.
+}
+
+// Says what an armory press did, read back from the store.
+void Autoplay::say_press(const std::string& press, int cash, int equipped) {
+    const int now_cash = session_.prefs().get_int(keys::Cash);
+    const int e = session_.prefs().get_int(keys::EquipIndex);
+    // The armory's gun is the thumbnail pressed last.
+    if (const size_t thumb = press.rfind("/Thumb"); thumb != std::string::npos)
+        shop_gun_ = std::atoi(press.c_str() + thumb + 6);
+    if (press.ends_with("/Buy") && now_cash < cash)
+        say("armory: bought " + gun_label(shop_gun_) + " for " + std::to_string(cash - now_cash) + "; cash " +
+            std::to_string(now_cash));
+    if (press.ends_with("/Equip") && e != equipped) say("armory: equipped " + gun_label(e));
+    if (press.ends_with("/Upgrade") && now_cash < cash)
+        say("armory: upgraded " + gun_label(e) + " to level " +
+            std::to_string(session_.prefs().get_int(gun_key(GunKeys::Family::UpgradeForceValue, e))) + " for " +
+            std::to_string(cash - now_cash) + "; cash " + std::to_string(now_cash));
 }
 
 void Autoplay::plan_shopping() {
@@ -374,6 +476,7 @@ void Autoplay::hunt_frame() {
         return;
     }
     if (!hunt_started_) {
+        if (options_.replaying) return;  // the replay's Start press begins the hunt
         if (wait_frames_ > 0) {
             --wait_frames_;
             return;
@@ -391,6 +494,7 @@ void Autoplay::hunt_frame() {
     watch_kills();
     if (gm->EndStarted && !end_noted_) note_end();
 
+    if (options_.replaying) return;  // the rest is the bot's play
     if (shown("/Hunt/UI/CompletePanel")) {
         finish_hunt(true);
         return;
@@ -415,9 +519,9 @@ void Autoplay::begin_hunt() {
     cause_.clear();
 
     const std::string scene = world().active_scene_name();
-    const std::string env = options_.flow == AutoplayFlow::animals ? "\"" + scene + "\""
-                            : scene == environments[1].scene        ? std::string(environments[1].name)
-                                                                    : scene;
+    // The environments by the names the menu gives them; the animal hunts by their scene.
+    const Environment* hunt_env = environment_of_scene(scene);
+    const std::string env = hunt_env ? std::string(hunt_env->name) : "\"" + scene + "\"";
     LevelManager* manager = LevelManager::instance.get();
     LevelHandler* stage = manager ? manager->ActiveStageHandler() : nullptr;
     LevelOrganizer* organizer = LevelOrganizer::instance.get();
@@ -466,6 +570,8 @@ void Autoplay::begin_hunt() {
     for (const auto& o : world().objects())
         if (o->active_in_hierarchy() && o->get_component<AnimalDeath>()) camps_.push_back(o->transform().position());
     look_ = world().find_component<MouseLook>();
+    look_recorded_ = false;
+    sighted_ = nullptr;
 }
 
 // A gun's name as its thumbnail shows it.
@@ -563,18 +669,7 @@ void Autoplay::finish_hunt(bool won) {
         --wait_frames_;
         return;
     }
-    result_printed_ = true;
-    if (!end_noted_) note_end();
-    const double took = world().clock().now() - hunt_start_s_;
-    const int cash = session_.prefs().get_int(keys::Cash);
-    const std::string paid = (cash >= cash_before_ ? "+" : "") + std::to_string(cash - cash_before_);
-    if (won)
-        say("  result: won after " + fixed1(took) + " s; cash " + std::to_string(cash) + " (" + paid + ")");
-    else
-        say("  result: lost by " + (cause_ == "won" ? std::string("an end after the win") : cause_) + " after " +
-            fixed1(took) + " s; cash " + std::to_string(cash) + " (" + paid + ")");
-    ++hunts_played_;
-    if (won) ++hunts_won_;
+    print_result(won);
     // On, as a person would: the next stage after a win, the same one again after a loss.
     // The animal flow goes back to the menu for its next route.
     std::string button = won ? "/Hunt/UI/CompletePanel/Next" : "/Hunt/UI/GameOverPanel/Restart";
@@ -588,9 +683,28 @@ void Autoplay::finish_hunt(bool won) {
     idle_frames_ = 0;
 }
 
+void Autoplay::print_result(bool won) {
+    result_printed_ = true;
+    if (!end_noted_) note_end();
+    const double took = world().clock().now() - hunt_start_s_;
+    const int cash = session_.prefs().get_int(keys::Cash);
+    const std::string paid = (cash >= cash_before_ ? "+" : "") + std::to_string(cash - cash_before_);
+    if (won)
+        say("  result: won after " + fixed1(took) + " s; cash " + std::to_string(cash) + " (" + paid + ")");
+    else
+        say("  result: lost by " + (cause_ == "won" ? std::string("an end after the win") : cause_) + " after " +
+            fixed1(took) + " s; cash " + std::to_string(cash) + " (" + paid + ")");
+    ++hunts_played_;
+    if (won) ++hunts_won_;
+}
+
 // ---- shooting -------------------------------------------------------------------------------
 
 void Autoplay::shooting_frame() {
+    if (!is_perfect(options_.skill)) {
+        human_shooting_frame();
+        return;
+    }
     Weapon* w = Weapon::in_hand.get();
     if (!w || w->reloading()) return;
     if (w->rounds_in_clip <= 0) {
@@ -618,7 +732,10 @@ void Autoplay::shooting_frame() {
     }
     blocked_frames_ = 0;
     stop_walking();
-    if (w->try_fire() == Weapon::FireResult::fired && aim->target) aim->target->last_zone = aim->kind;
+    if (w->try_fire() == Weapon::FireResult::fired) {
+        record("fire");
+        if (aim->target) aim->target->last_zone = aim->kind;
+    }
 }
 
 // The shot kinds a dinosaur's kill can count as (bits 1 body, 2 head, 3 lung): the zone
@@ -751,6 +868,11 @@ bool Autoplay::aim_at(const Aim& aim) {
                                    {-0.85f, 0, 0}, {0, 0.85f, 0},  {0, 0, 0.6f}};
     for (const Vec3& f : offsets) {
         const Vec3 point = zt.transform_point(middle + Vec3{half.x * f.x, half.y * f.y, half.z * f.z});
+        if (!is_perfect(options_.skill)) {  // a person looks without turning first
+            if (!sight_meets(*aim.zone, point)) continue;
+            aim_point_ = point;
+            return true;
+        }
         for (int round = 0; round < 3; ++round) {  // the camera sits off the turning point
             cam->transform().set_local_rotation(Quat::identity());
             const Vec3 d = point - cam->transform().position();
@@ -785,6 +907,7 @@ void Autoplay::walk_towards(const Target* t) {
     look->set_look(std::atan2(d.x, d.z) * rad_to_deg, 0);
     if (!walking_) {
         session_.scripted_input().key_down("w");
+        record("key w down");
         walking_ = true;
     }
 }
@@ -792,6 +915,7 @@ void Autoplay::walk_towards(const Target* t) {
 void Autoplay::stop_walking() {
     if (!walking_) return;
     session_.scripted_input().key_up("w");
+    record("key w up");
     walking_ = false;
 }
 

@@ -20,12 +20,15 @@
 //   fh::Autoplay bot(session, options, std::cout);
 //   int code = bot.run();  // steps the session's world until the hunts are played
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/BotSkill.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/Value.h"
 
@@ -36,6 +39,7 @@ class AttackingBeastAI;
 class Collider;
 class MouseLook;
 class OtherAnimalAI;
+class ReplayRecorder;
 class Session;
 class SurvivalAI;
 class World;
@@ -48,6 +52,11 @@ struct AutoplayOptions {
     std::optional<int> env;      // "CurrentEnvIndex" to play (0 Mountain, 1 Forest, 2 Island); none: each in turn
     float frame_s = 1.0f / 60;   // fixed frame time
     bool shop = true;            // buy, equip and upgrade guns between hunts
+    ReplayRecorder* recorder = nullptr;  // gets every input the bot gives, as console lines
+    bool replaying = false;      // only watch and print: the input comes from a replay
+    std::function<void()> on_start;  // once the store is set up, before the menu loads
+    BotSkill skill;              // how it aims; the default is the perfect shot
+    std::uint64_t seed = 1;      // of its aim errors
 };
 
 class Autoplay {
@@ -69,6 +78,13 @@ public:
     const std::string& failure() const { return failure_; }
     int hunts_played() const { return hunts_played_; }
     int hunts_won() const { return hunts_won_; }
+    // The last transcript line: the hunts played and won, and the cash.
+    void print_summary();
+
+    // Replaying: the transcript follows the recorded console lines around it, as it
+    // follows the bot's own presses and shots when the bot plays.
+    void before_line(const std::string& line);
+    void after_line(const std::string& line, bool ran);
 
     // The environment numbers as the menu stores them, and their names.
     static const char* env_name(int env);  // "Mountain", "Forest", "Island"
@@ -104,6 +120,14 @@ private:
     void watch_kills();
     void note_end();
     void finish_hunt(bool won);
+    void print_result(bool won);
+    void say_press(const std::string& press, int cash_before, int equipped_before);
+    void record(const std::string& line);
+    void sync_look();
+    // A person's aim (app/BotSkill.cpp).
+    void human_shooting_frame();
+    bool turn_towards(float yaw, float pitch);
+    bool sight_meets(const Collider& zone, Vec3 point) const;
     void plan_shopping();
     std::optional<Aim> choose_aim();
     static int kill_kinds(const Target& t);
@@ -168,6 +192,23 @@ private:
     long blocked_frames_ = 0;  // frames with targets but no clear shot
     bool walking_ = false;
     float ad_seen_s_ = 0;
+
+    // Recording and replaying.
+    float recorded_yaw_ = 0, recorded_pitch_ = 0;
+    bool look_recorded_ = false;
+    int press_cash_ = 0, press_equipped_ = 0;  // the store before a replayed menu press
+    Target* shot_target_ = nullptr;             // what a replayed shot's view ray meets
+    int shot_kind_ = 0;
+
+    // A person's aim.
+    Random bot_random_;
+    Vec3 aim_point_{};          // the point of the zone the last aim chose
+    const Target* sighted_ = nullptr;
+    double sighted_at_ = 0, still_since_ = 0, last_human_shot_ = -1e9;
+    Vec3 last_position_{};
+    float speed_ = 0;           // of the animal aimed at, smoothed
+    bool error_drawn_ = false;
+    float error_yaw_ = 0, error_pitch_ = 0;
 };
 
 }  // namespace fh

@@ -1,10 +1,12 @@
 #include "app/PlayCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "app/Autoplay.h"
+#include "app/Replay.h"
 #include "app/Session.h"
 #include "app/commands/TimeCommands.h"
 #ifdef FH_HAVE_WINDOW
@@ -27,6 +29,8 @@ void add_play_command(CLI::App& root, int& exit_code) {
         float dt = 1.0f / 60;
         bool no_shop = false;
         std::string time_server;
+        std::string record;
+        std::string skill = "perfect";
 #ifdef FH_HAVE_WINDOW
         WindowOptions window;
 #endif
@@ -47,6 +51,9 @@ void add_play_command(CLI::App& root, int& exit_code) {
     play->add_flag("--no-shop", opt->no_shop, "Keep the guns as they are between hunts");
     play->add_option("--time-server", opt->time_server, "Internet time server, HOST[:PORT] (window default: pool.ntp.org)")
         ->check(time_server_problem);
+    play->add_option("--skill", opt->skill, "How the bot aims: novice, average, expert or perfect (default)")
+        ->check(CLI::IsMember({"novice", "average", "expert", "perfect"}));
+    play->add_option("--record", opt->record, "Write the run's input to a replay file (see fernhollow replay)");
 #ifdef FH_HAVE_WINDOW
     add_window_options(*play, opt->window);
 #endif
@@ -64,6 +71,11 @@ void add_play_command(CLI::App& root, int& exit_code) {
             return;
         }
 #endif
+        if (!opt->headless && !opt->record.empty()) {
+            std::cerr << "fernhollow play --record: only a headless run is recorded yet; add --headless --autoplay\n";
+            exit_code = 2;
+            return;
+        }
         if (!opt->headless) {
 #ifdef FH_HAVE_WINDOW
             if (!display_available()) {
@@ -108,8 +120,34 @@ void add_play_command(CLI::App& root, int& exit_code) {
         if (!opt->env.empty()) ao.env = Autoplay::env_by_name(opt->env);
         ao.frame_s = opt->dt;
         ao.shop = !opt->no_shop;
+        ao.skill = *bot_skill(opt->skill);
+        ao.seed = opt->seed;
+        std::ofstream record_file;
+        std::unique_ptr<ReplayRecorder> recorder;
+        if (!opt->record.empty()) {
+            record_file.open(opt->record, std::ios::binary | std::ios::trunc);
+            if (!record_file) {
+                std::cerr << "fernhollow play --record: cannot write " << opt->record << "\n";
+                exit_code = 2;
+                return;
+            }
+            const std::string content_dir = opt->content.empty() ? default_content_dir() : opt->content;
+            // The store as the first scene finds it, after the bot has set it up.
+            recorder = std::make_unique<ReplayRecorder>(record_file);
+            ao.recorder = recorder.get();
+            ao.on_start = [&session, &recorder, opt, content_dir] {
+                recorder->begin(opt->seed, content_hash(content_dir), snapshot_store(session.prefs()));
+            };
+        }
         Autoplay bot(session, ao, std::cout);
         exit_code = bot.run();
+        if (recorder) {
+            recorder->finish();
+            if (!record_file) {
+                std::cerr << "fernhollow play --record: writing " << opt->record << " failed\n";
+                exit_code = 1;
+            }
+        }
         session.world().quit();
     });
 }

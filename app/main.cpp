@@ -3,6 +3,7 @@
 #include "app/ContentFolder.h"
 #include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
+#include "app/ReplayCommand.h"
 #include "app/RunCommand.h"
 #ifdef FH_HAVE_WINDOW
 #include "app/desktop/WindowCommand.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", "fernhollow " FH_VERSION, "Print the version and exit");
     int exit_code = 0;  // set by the subcommands
     fh::add_play_command(app, exit_code);
+    fh::add_replay_command(app, exit_code);
     add_prefs_command(app, exit_code);
     fh::add_run_command(app, exit_code);
 #ifdef FH_HAVE_WINDOW

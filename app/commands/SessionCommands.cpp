@@ -6,6 +6,7 @@
 #include "app/commands/AudioCommands.h"
 #include "app/commands/InputCommands.h"
 #include "app/commands/PhysicsCommands.h"
+#include "app/commands/SceneryCommands.h"
 #include "app/commands/ShooterCommands.h"
 #include "app/commands/TimeCommands.h"
 #include "app/commands/UiCommands.h"
@@ -20,6 +21,7 @@ void add_session_commands(Console& console, Session& session) {
     add_ads_commands(console, session);
     add_audio_commands(console);
     add_time_commands(console, session);
+    add_scenery_commands(console);
 }
 
 }  // namespace fh

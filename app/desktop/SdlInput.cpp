@@ -60,6 +60,10 @@ void SdlInput::handle(const SDL_Event& e, bool over_interface) {
     case SDL_MOUSEWHEEL:
         wheel_ += static_cast<float>(e.wheel.y);
         break;
+    case SDL_MULTIGESTURE:
+        // A pinch is the wheel on a phone: fingers a tenth of the screen further apart, one notch.
+        wheel_ += e.mgesture.dDist * 10;
+        break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && !over_interface)
             events_.push_back({Event::pointer_down, Key::a, to_screen(e.button.x, e.button.y)});

@@ -334,6 +334,24 @@ public:
         return *this;
     }
 
+    // A field of a plain record the component holds, authored as "record.field"
+    // (e.g. "orbitSettings.distance").
+    template <class R, class F>
+    TypeBuilder& field(const char* name, R T::*record, F R::*member) {
+        using Codec = detail::FieldCodec<F>;
+        FieldInfo f;
+        f.name = name;
+        f.kind = Codec::kind;
+        f.element_kind = detail::element_kind_of<F>();
+        f.component_type = detail::component_type_of<F>();
+        f.get = [record, member](const Component& c) { return Codec::get(static_cast<const T&>(c).*record.*member); };
+        f.set = [record, member](Component& c, const Value& v) {
+            return Codec::set(static_cast<T&>(c).*record.*member, v);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     // An enum (or int) field that may also be authored by one of its names.
     template <class E>
     TypeBuilder& enum_field(const char* name, E T::*member, std::vector<std::string> names) {

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/media/Animator.h"
+#include "engine/media/ClipPath.h"
 #include "engine/media/ClipPlayer.h"
 #include "engine/media/PoseSwing.h"
 
@@ -36,12 +37,14 @@ AnimationSystem::~AnimationSystem() {
     for (ClipPlayer* p : players_) p->system_ = nullptr;
     for (Animator* a : animators_) a->system_ = nullptr;
     for (PoseSwing* p : poses_) p->system_ = nullptr;
+    for (ClipPath* p : paths_) p->system_ = nullptr;
 }
 
 void AnimationSystem::after_scripts(float dt) {
     for (ClipPlayer* p : players_) p->advance(dt);
     for (Animator* a : animators_) a->advance(dt);
     for (PoseSwing* p : poses_) p->advance(dt);
+    for (ClipPath* p : paths_) p->advance();
 }
 
 void AnimationSystem::add(ClipPlayer& p) { add_to(players_, p); }
@@ -50,5 +53,7 @@ void AnimationSystem::add(Animator& a) { add_to(animators_, a); }
 void AnimationSystem::remove(Animator& a) { remove_from(animators_, a); }
 void AnimationSystem::add(PoseSwing& p) { add_to(poses_, p); }
 void AnimationSystem::remove(PoseSwing& p) { remove_from(poses_, p); }
+void AnimationSystem::add(ClipPath& p) { add_to(paths_, p); }
+void AnimationSystem::remove(ClipPath& p) { remove_from(paths_, p); }
 
 }  // namespace fh

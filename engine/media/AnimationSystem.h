@@ -9,6 +9,7 @@
 namespace fh {
 
 class Animator;
+class ClipPath;
 class ClipPlayer;
 class PoseSwing;
 
@@ -31,6 +32,8 @@ public:
     void remove(Animator& a);
     void add(PoseSwing& p);
     void remove(PoseSwing& p);
+    void add(ClipPath& p);
+    void remove(ClipPath& p);
 
 private:
     template <class T>
@@ -41,6 +44,7 @@ private:
     std::vector<ClipPlayer*> players_;
     std::vector<Animator*> animators_;
     std::vector<PoseSwing*> poses_;
+    std::vector<ClipPath*> paths_;
 };
 
 }  // namespace fh

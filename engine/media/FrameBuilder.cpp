@@ -86,6 +86,7 @@ Mat4 world_matrix(const Transform& t) {
 
 void describe_frame(World& world, int width, int height, FrameDescription& out) {
     out.items.clear();
+    out.lights.clear();
     out.grounds.clear();
     out.screen.clear();
     out.has_camera = false;
@@ -106,6 +107,12 @@ void describe_frame(World& world, int width, int height, FrameDescription& out) 
             if (auto* cc = dynamic_cast<ColourCorrection*>(c.get()); cc && !out.infrared) {
                 out.infrared = true;
                 infrared_tint = cc->tint;
+            } else if (auto* pl = dynamic_cast<Light*>(c.get()); pl && pl->kind != LightKind::directional) {
+                if (pl->intensity > 0 && pl->range > 0)
+                    out.lights.push_back({pl->transform().position(),
+                                          {pl->colour.r * pl->intensity, pl->colour.g * pl->intensity,
+                                           pl->colour.b * pl->intensity, 1},
+                                          pl->range, o.get()});
             } else if (auto* l = dynamic_cast<Light*>(c.get()); l && !found_sun && l->kind == LightKind::directional) {
                 found_sun = true;
                 out.sun_direction = l->transform().forward().normalized();
@@ -147,6 +154,22 @@ void describe_frame(World& world, int width, int height, FrameDescription& out) 
         v.viewport_y = 0;
         v.viewport_width = width;
         v.viewport_height = height;
+        // The lights nearest the eye light the view; the rest are left out.
+        const Vec3 from = v.position;
+        auto nearer = [from](const FrameLight& a, const FrameLight& b) {
+            return distance(a.position, from) - a.range < distance(b.position, from) - b.range;
+        };
+        const float reach = out.fog.end;
+        out.lights.erase(std::remove_if(out.lights.begin(), out.lights.end(),
+                                        [&](const FrameLight& l) { return distance(l.position, from) - l.range > reach; }),
+                         out.lights.end());
+        if (out.lights.size() > FrameDescription::max_lights) {
+            std::partial_sort(out.lights.begin(), out.lights.begin() + FrameDescription::max_lights, out.lights.end(),
+                              nearer);
+            out.lights.resize(FrameDescription::max_lights);
+        }
+    } else {
+        out.lights.clear();
     }
 
     for (const auto& o : world.objects()) {
@@ -160,6 +183,11 @@ void describe_frame(World& world, int width, int height, FrameDescription& out) 
                 item.mesh = mr->mesh;
                 item.colour = mr->drawn_colour();
                 item.glow = mr->material() && mr->material()->glow;
+                item.textured = mr->material() && !mr->material()->main_texture.empty();
+                if (item.textured) {
+                    item.texture_offset = mr->texture_offset("_MainTex");
+                    item.texture_tiling = mr->material()->tiling;
+                }
                 drawn = true;
             } else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(comp)) {
                 item.mesh = primitive_for_model(sr->model);
@@ -179,7 +207,7 @@ void describe_frame(World& world, int width, int height, FrameDescription& out) 
                 g.cell_size = tc->cell_size;
                 g.origin = tc->transform().position() + tc->center;
                 const GroundLook* look = o->get_component<GroundLook>();
-                const GroundLook plain;
+                static const GroundLook plain;  // the look of a ground that names none
                 if (!look) look = &plain;
                 g.low = look->low;
                 g.high = look->high;
@@ -260,7 +288,8 @@ void describe_frame(World& world, int width, int height, FrameDescription& out) 
                     item.colour = infrared_colour(item.colour, infrared_tint);
                 }
             }
-            item.fixed = under_static_scenery(o->transform());
+            // A textured surface may flow: it is drawn on its own, not baked.
+            item.fixed = !item.textured && under_static_scenery(o->transform());
             item.object = o.get();
             out.items.push_back(item);
         }

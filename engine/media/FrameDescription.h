@@ -65,8 +65,20 @@ struct FrameItem {
     Vec3 centre;            // world centre and bounding radius, for culling
     float radius = 0;
     const SceneObject* object = nullptr;  // where it came from (tests, debugging)
+    bool textured = false;  // its material names a main texture: drawn with a surface pattern
+    Vec2 texture_offset;    // of "_MainTex", in texture lengths (flowing water)
+    Vec2 texture_tiling{1, 1};  // texture lengths across the shape
 
     bool operator==(const FrameItem&) const = default;
+};
+
+// A point or spot light (a spot is lit as a point): colour × intensity, fading to
+// nothing at its range.
+struct FrameLight {
+    Vec3 position;
+    Color colour;
+    float range = 10;  // m
+    const SceneObject* object = nullptr;
 };
 
 // A ground as a height grid: sample (c, r) lies at world origin + (c·cell, h, r·cell).
@@ -103,6 +115,8 @@ struct FrameDescription {
     FrameFog fog;
     bool infrared = false;
     std::vector<FrameItem> items;
+    std::vector<FrameLight> lights;  // the nearest to the camera first, at most max_lights
+    static constexpr std::size_t max_lights = 8;
     std::vector<FrameGround> grounds;
     std::vector<FrameScreenPicture> screen;  // in drawing order, later on top
 };

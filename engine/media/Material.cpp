@@ -8,6 +8,7 @@ const TypeInfo& Material::static_type() {
         t.field("colour", &Material::colour);
         t.field("main_texture", &Material::main_texture);
         t.field("glow", &Material::glow);
+        t.field("tiling", &Material::tiling);
     });
 }
 

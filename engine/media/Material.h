@@ -24,6 +24,7 @@ public:
     Color colour = Color::white();  // authored
     std::string main_texture;       // authored; the texture's name, "" for none
     bool glow = false;              // authored; drawn unlit at full colour (heat looks, flashes)
+    Vec2 tiling{1, 1};              // authored; texture lengths across the shape, per axis
 
     // By shader property name, e.g. "_MainTex"; an unknown name reads (0, 0).
     Vec2 texture_offset(std::string_view property) const;

@@ -4,6 +4,7 @@
 #include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
+#include "engine/media/ClipPath.h"
 #include "engine/media/ClipPlayer.h"
 #include "engine/media/ColourCorrection.h"
 #include "engine/media/Light.h"
@@ -33,6 +34,7 @@ void register_media_types() {
     r.add<GroundLook>();
     r.add<StaticScenery>();
     r.add<PoseSwing>();
+    r.add<ClipPath>();
 }
 
 }  // namespace fh

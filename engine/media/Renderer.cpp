@@ -9,4 +9,19 @@ const TypeInfo& Renderer::static_type() {
     });
 }
 
+Vec2 Renderer::texture_offset(std::string_view property) const {
+    for (const auto& [name, offset] : offsets_)
+        if (name == property) return offset;
+    return material() ? material()->texture_offset(property) : Vec2{};
+}
+
+void Renderer::set_texture_offset(std::string_view property, Vec2 offset) {
+    for (auto& [name, o] : offsets_)
+        if (name == property) {
+            o = offset;
+            return;
+        }
+    offsets_.emplace_back(std::string(property), offset);
+}
+
 }  // namespace fh

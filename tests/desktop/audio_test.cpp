@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "VirtualDisplay.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,7 +35,7 @@ protected:
     }
     // A scene of the game's own content; the Menu's theme plays from the start.
     int run(const std::string& env, const std::string& args = "", const std::string& scene = "Menu") {
-        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + env + " xvfb-run -a '" FERNHOLLOW_EXE "' window --scene " + scene + " --prefs '" +
+        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + env + " " + xvfb_run() + "'" FERNHOLLOW_EXE "' window --scene " + scene + " --prefs '" +
                                 (dir_ / "prefs.db").string() + "' " + args + " > '" + (dir_ / "log.txt").string() + "' 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

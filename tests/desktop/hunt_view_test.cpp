@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "VirtualDisplay.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -73,7 +75,8 @@ Picture read_png(const fs::path& path) {
 bool raptor_like(Rgb c) { return c.r > 60 && c.r * 10 > c.g * 14 && c.r > 2 * c.b + 10; }
 // The heat look: orange, bright.
 bool glowing(Rgb c) { return c.r > 200 && c.g > 90 && c.g < 200 && c.b < 90; }
-bool flash_like(Rgb c) { return c.r > 230 && c.g > 180 && c.b < 150; }
+// The flash's own colour, drawn unlit: (1, 0.85, 0.35).
+bool flash_like(Rgb c) { return c.r > 240 && std::abs(c.g - 217) < 20 && std::abs(c.b - 89) < 30; }
 
 class HuntView : public ::testing::TestWithParam<const char*> {
 protected:
@@ -89,11 +92,11 @@ protected:
         fs::create_directories(dir_);
     }
     void TearDown() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
+        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
     }
     int run(const std::string& scene, const std::string& commands) {
         std::ofstream(dir_ / "commands.txt") << commands;
-        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '" FERNHOLLOW_EXE
+        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + xvfb_run() + "-s '-screen 0 1280x720x24' '" FERNHOLLOW_EXE
                                 "' window --scene " + scene + " --width 1280 --height 720 --prefs '" +
                                 (dir_ / "prefs.db").string() + "' --commands '" + (dir_ / "commands.txt").string() +
                                 "' > '" + (dir_ / "log.txt").string() + "' 2>&1";
@@ -110,7 +113,8 @@ protected:
 
 TEST_P(HuntView, TheAimedRaptorSitsAtTheCrosshairUnderTheSkyGlowsInInfraredAndAShotFlashes) {
     const std::string env = GetParam();
-    // At the first stage, the objective closed and the level fade gone; then aimed, in
+    // At the first stage (a scene loaded straight has no countdown of its own, so one is
+    // set), the objective closed and the level fade gone; then aimed, in
     // infrared, and shot.
     const std::string commands = "pref set-int MountainEnvLevel 1\n"
                                  "pref set-int ForestEnvLevel 1\n"
@@ -118,6 +122,7 @@ TEST_P(HuntView, TheAimedRaptorSitsAtTheCrosshairUnderTheSkyGlowsInInfraredAndAS
                                  "load " + env + "\n"
                                  "step 3\n"
                                  "click /Hunt/UI/ObjectivePanel/Start\n"
+                                 "set GameManager::Timer 600\n"
                                  "step 150\n"
                                  "aim /Stages/Stage1/Raptor1/Body\n"
                                  "step 2\n"

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "VirtualDisplay.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -81,7 +83,7 @@ protected:
         fs::remove(dir_ / "prefs.db");
         const fs::path commands = dir_ / "commands.txt", out = dir_ / "out.txt";
         std::ofstream(commands) << time << "\nload Menu\nstep 5\n" << lines << "quit\n";
-        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '" FERNHOLLOW_EXE
+        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + xvfb_run() + "-s '-screen 0 1280x720x24' '" FERNHOLLOW_EXE
                                 "' window --scene Menu --width 1280 --height 720 --prefs '" + (dir_ / "prefs.db").string() +
                                 "' --commands '" + commands.string() + "' > '" + out.string() + "' 2>&1";
         const int status = std::system(cmd.c_str());

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "VirtualDisplay.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,7 +72,7 @@ protected:
     std::string run(const std::string& how, const std::string& lines) {
         const fs::path commands = dir_ / "commands.txt", out = dir_ / "out.txt";
         std::ofstream(commands) << lines << "quit\n";
-        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 2400x1200x24' '" FERNHOLLOW_EXE "' " + how +
+        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + xvfb_run() + "-s '-screen 0 2400x1200x24' '" FERNHOLLOW_EXE "' " + how +
                                 " --prefs '" + (dir_ / "prefs.db").string() + "' --commands '" + commands.string() + "' > '" +
                                 out.string() + "' 2>&1";
         const int status = std::system(cmd.c_str());

@@ -15,6 +15,8 @@
 #include <tuple>
 #include <vector>
 
+#include "VirtualDisplay.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -74,7 +76,7 @@ protected:
     // the display server's client libraries (dbus, the GL driver) leak at exit; that is
     // not ours to report, so the window's run does not check for leaks.
     int run(const std::string& args) {
-        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" FERNHOLLOW_EXE "' window --content '" + dir_.string() + "' --prefs '" +
+        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + xvfb_run() + "'" FERNHOLLOW_EXE "' window --content '" + dir_.string() + "' --prefs '" +
                                 (dir_ / "prefs.db").string() + "' " + args + " > '" + (dir_ / "log.txt").string() +
                                 "' 2>&1";
         const int status = std::system(cmd.c_str());
@@ -160,7 +162,7 @@ TEST_F(WindowTest, APhoneWindowIsNineteenAndAHalfToNineAndItsCanvasFollows) {
 
 TEST_F(WindowTest, ConsoleLinesFromStandardInputAndStrictRefusals) {
     const std::string piped = "printf 'step 2\\necho from stdin\\nquit\\n' | ";
-    const std::string cmd = piped + "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" FERNHOLLOW_EXE "' window --content '" +
+    const std::string cmd = piped + "ASAN_OPTIONS=detect_leaks=0 " + xvfb_run() + "'" FERNHOLLOW_EXE "' window --content '" +
                             dir_.string() + "' --prefs '" + (dir_ / "prefs.db").string() +
                             "' --scene Cube --width 64 --height 48 --commands - > '" + (dir_ / "log.txt").string() + "' 2>&1";
     const int status = std::system(cmd.c_str());

@@ -1,0 +1,18 @@
+#pragma once
+// A guide mark for whoever lays out the scene: a solid yellow ball of 1 m radius at the
+// object. Nothing of it is drawn in play; guide() tells a scene viewer what to draw.
+//
+//   {"type": "DrawGizmos"}
+
+#include "engine/core/Script.h"
+#include "game/scenery/GuideSphere.h"
+
+namespace fh {
+
+class DrawGizmos : public Script {
+    FH_COMPONENT(DrawGizmos)
+public:
+    GuideSphere guide() const;
+};
+
+}  // namespace fh

@@ -1,0 +1,133 @@
+// Replays through the built executable: a recorded autoplay run played back prints the
+// same transcript, and a file that does not fit the game is refused with its reason.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+struct Replay : testing::Test {
+    Replay() {
+        dir = fs::temp_directory_path() /
+              ("fh-replay-" + std::to_string(getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~Replay() override { fs::remove_all(dir); }
+
+    Result run(const std::string& args) const {
+        const std::string err = (dir / "stderr.txt").string();
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(FERNHOLLOW_EXE) + " " + args + " 2>" + err;
+        FILE* p = popen(cmd.c_str(), "r");
+        std::string out;
+        std::array<char, 4096> buf;
+        while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+        const int status = pclose(p);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, read(err)};
+    }
+    static std::string read(const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void write(const fs::path& f, const std::string& text) { std::ofstream(f, std::ios::binary) << text; }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    fs::path dir;
+};
+
+TEST_F(Replay, ARecordedAutoplayRunPlaysBackToTheSameTranscript) {
+    // A second run from the first one's store: the replay starts from a store with
+    // progress, guns bought and the cash earned.
+    const std::string prefs = " --prefs " + path("prefs.sqlite3");
+    ASSERT_EQ(run("play --headless --autoplay --hunts 2 --seed 5" + prefs).code, 0);
+    Result played = run("play --headless --autoplay --hunts 4 --seed 7 --record " + path("run.replay") + prefs);
+    ASSERT_EQ(played.code, 0) << played.err;
+    ASSERT_NE(played.out.find("hunt 4:"), std::string::npos) << played.out;
+    ASSERT_NE(played.out.find("  kill: "), std::string::npos) << played.out;
+
+    Result replayed = run("replay " + path("run.replay"));
+    EXPECT_EQ(replayed.code, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, played.out);
+    // A person's aim: its turns are look axes, played back through the look itself.
+    Result person = run("play --headless --autoplay --hunts 1 --skill average --seed 7 --record " + path("person.replay") +
+                        " --prefs " + path("person.sqlite3"));
+    ASSERT_EQ(person.code, 0) << person.err;
+    ASSERT_NE(person.out.find("  kill: "), std::string::npos) << person.out;
+    Result person_again = run("replay " + path("person.replay"));
+    EXPECT_EQ(person_again.code, 0) << person_again.err;
+    EXPECT_EQ(person_again.out, person.out);
+}
+
+TEST_F(Replay, AFileThatDoesNotFitIsRefusedWithWhereItStops) {
+    ASSERT_EQ(run("play --headless --autoplay --hunts 1 --seed 3 --env Island --record " + path("run.replay") +
+                  " --prefs " + path("prefs.sqlite3"))
+                  .code,
+              0);
+    const std::string good = read(dir / "run.replay");
+    // The frame that holds the first press, counted as the file counts them.
+    const size_t press = good.find("\nclick ");
+    ASSERT_NE(press, std::string::npos);
+    size_t frame = 0;
+    for (size_t at = good.find("\nf "); at < press; at = good.find("\nf ", at + 1)) ++frame;
+    const size_t end = good.rfind("end ");
+    ASSERT_NE(end, std::string::npos);
+    size_t frames = 0;
+    for (size_t at = good.find("\nf "); at != std::string::npos; at = good.find("\nf ", at + 1)) ++frames;
+
+    std::string changed_press = good;
+    changed_press.replace(press + 7, 1, "X");
+    std::string other_version = good;
+    other_version.replace(0, good.find('\n'), "fernhollow-replay 9");
+    std::string longer_step = good;
+    longer_step.replace(good.find("\nf ") + 3, 4, "0.50");
+    std::string other_command = good;
+    other_command.replace(press + 1, 5, "quit ");
+    const struct {
+        const char* name;
+        std::string text;
+        std::string why;
+    } cases[] = {
+        {"cut in the middle", good.substr(0, press + 3), "it stops at frame " + std::to_string(frame)},
+        {"without its end line", good.substr(0, end), "it stops at frame " + std::to_string(frames + 1)},
+        {"a press changed", changed_press, "frame " + std::to_string(frame) + " fails its check"},
+        {"another format version", other_version, "format version 9; this game plays version 1"},
+        {"a time step out of range", longer_step, "frame 1 has the time step"},
+        {"nothing but a header", "fernhollow-replay 1\n", "no \"seed\" line"},
+        {"no replay at all", "hello\n", "not a replay file"},
+    };
+    for (const auto& c : cases) {
+        write(dir / "bad.replay", c.text);
+        Result r = run("replay " + path("bad.replay"));
+        EXPECT_EQ(r.code, 2) << c.name;
+        EXPECT_EQ(r.out, "") << c.name << ": nothing is played";
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << c.name << ": " << r.err;
+    }
+
+    // Other content: one changed byte in a copy of the folder.
+    fs::copy(FH_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
+    std::ofstream(dir / "content" / "README.md", std::ios::app) << "\n";
+    Result other = run("replay " + path("run.replay") + " --content " + path("content"));
+    EXPECT_EQ(other.code, 2);
+    EXPECT_NE(other.err.find("recorded with other content"), std::string::npos) << other.err;
+    EXPECT_EQ(run("replay " + path("run.replay")).code, 0) << "the file itself is sound";
+}
+
+}  // namespace
