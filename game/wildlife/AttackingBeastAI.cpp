@@ -14,6 +14,7 @@
 #include "game/wildlife/FloatingText.h"
 #include "game/wildlife/HuntLink.h"
 #include "game/wildlife/KillReport.h"
+#include "game/wildlife/PatrolRoute.h"
 
 namespace fh {
 
@@ -195,22 +196,12 @@ void AttackingBeastAI::patrol(float dt) {
 }
 
 SceneObject* AttackingBeastAI::patrol_point() {
-    SceneObject* point = index >= 0 && index < static_cast<int>(WayPoints.size()) ? WayPoints[index].get() : nullptr;
-    if (!point && !said_no_point_) {
-        said_no_point_ = true;
-        log("AttackingBeastAI on " + object().path() + ": patrol point " + std::to_string(index) + " of " +
-            std::to_string(WayPoints.size()) + " is missing; no patrol orders while it is");
-    }
-    return point;
+    return route_.point(WayPoints, index, *this, "AttackingBeastAI");
 }
 
-void AttackingBeastAI::head_for(Vec3 target) {
-    if (agent) agent->set_destination(target);
-}
+void AttackingBeastAI::head_for(Vec3 target) { PatrolRoute::head_for(agent.get(), target); }
 
-void AttackingBeastAI::set_speed(float s) {
-    if (agent) agent->speed = s;
-}
+void AttackingBeastAI::set_speed(float s) { PatrolRoute::set_speed(agent.get(), s); }
 
 void AttackingBeastAI::set_pose(int state, bool attack, bool die) {
     if (!anim) return;

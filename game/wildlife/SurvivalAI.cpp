@@ -13,6 +13,7 @@
 #include "game/wildlife/HuntLink.h"
 #include "game/wildlife/KillReport.h"
 #include "game/wildlife/PatrolPoints.h"
+#include "game/wildlife/PatrolRoute.h"
 
 namespace fh {
 
@@ -162,18 +163,10 @@ void SurvivalAI::move(bool alarmed) {
 }
 
 SceneObject* SurvivalAI::patrol_point() {
-    SceneObject* point = index >= 0 && index < static_cast<int>(WayPoints.size()) ? WayPoints[index].get() : nullptr;
-    if (!point && !said_no_point_) {
-        said_no_point_ = true;
-        log("SurvivalAI on " + object().path() + ": patrol point " + std::to_string(index) + " of " +
-            std::to_string(WayPoints.size()) + " is missing; no patrol orders while it is");
-    }
-    return point;
+    return route_.point(WayPoints, index, *this, "SurvivalAI");
 }
 
-void SurvivalAI::head_for(Vec3 target) {
-    if (agent) agent->set_destination(target);
-}
+void SurvivalAI::head_for(Vec3 target) { PatrolRoute::head_for(agent.get(), target); }
 
 void SurvivalAI::go(float speed) {
     if (!agent) return;
