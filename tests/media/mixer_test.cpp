@@ -307,8 +307,10 @@ TEST_F(MixerTest, TheDeviceThreadRendersWhileTheSceneStartsAndStopsSounds) {
         if (f % 7 == 0) g.stop();
         g.pitch = 0.5f + 0.01f * static_cast<float>(f % 100);
         world.step(frame_s);
+        // Let the device render at least once a frame, however busy the machine is.
+        const long seen = buffers.load();
+        while (buffers.load() == seen) std::this_thread::yield();
     }
-    while (buffers.load() < 10) std::this_thread::yield();
     done = true;
     device.join();
     EXPECT_TRUE(finite);
