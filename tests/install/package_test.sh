@@ -16,7 +16,7 @@ deb=$work/fernhollow_${version}_amd64.deb
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
 needed=(libc6 libstdc++6 libsqlite3-0 libbullet librecast)
-[ "$window" = 1 ] && needed+=(libsdl2-2.0-0 libgl1)
+[ "$window" = 1 ] && needed+=(libsdl2-2.0-0 libgl1 fonts-dejavu-core)
 for lib in "${needed[@]}"; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends does not name $lib: $depends"
 done
