@@ -12,6 +12,7 @@
 #include "game/player/PlayerTypes.h"
 #include "game/rewards/RewardsTypes.h"
 #include "game/scenery/SceneryTypes.h"
+#include "game/wildlife/ShotDispatch.h"
 #include "game/wildlife/WildlifeTypes.h"
 #include "shooter/ShooterTypes.h"
 
@@ -32,6 +33,11 @@ void register_all_types() {
     register_player_types();
     register_wildlife_types();
     register_scenery_types();
+}
+
+void install_game_hooks(ShooterHooks& hooks) {
+    ShotDispatch::install(hooks);
+    install_armory_hooks(hooks);
 }
 
 }  // namespace fh

@@ -19,11 +19,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/armory/GunKeys.h"
 #include "game/armory/HandelTextFile.h"
 #include "game/armory/GunSelection.h"
 #include "game/frontend/AnimalSelection.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/MenuManager.h"
+#include "game/hunt/Environments.h"
 #include "game/hunt/GameManager.h"
 #include "game/hunt/LevelHandler.h"
 #include "game/hunt/LevelManager.h"
@@ -60,7 +62,11 @@ std::string fixed1(double v) {
     return buf;
 }
 
-std::string gun_key(const char* prefix, int gun) { return prefix + std::to_string(gun); }
+// A gun's store key, as the armory writes it.
+std::string gun_key(GunKeys::Family family, int gun) {
+    std::string scratch;
+    return std::string(GunKeys::key(family, gun, scratch));
+}
 
 // The animal flow's routes, one a hunt in turn: the animals to pick (the last is the
 // hunted one; a lion or rhino first leaves its stage group up for the wolf), the gun
@@ -98,8 +104,8 @@ bool open(const Collider* c) { return c && c->active_and_enabled() && c->in_worl
 }  // namespace
 
 const char* Autoplay::env_name(int env) {
-    static const char* const names[] = {"Mountain", "Forest", "Island"};
-    return env >= 0 && env < 3 ? names[env] : "?";
+    const Environment* e = environment_at(env);
+    return e ? e->name : "?";
 }
 
 std::optional<int> Autoplay::env_by_name(const std::string& name) {
@@ -152,7 +158,7 @@ int Autoplay::run() {
 void Autoplay::print_summary() {
     say("played " + std::to_string(hunts_played_) + (hunts_played_ == 1 ? " hunt" : " hunts") + ": won " +
         std::to_string(hunts_won_) + ", lost " + std::to_string(hunts_played_ - hunts_won_) + "; cash " +
-        std::to_string(session_.prefs().get_int("Cash")));
+        std::to_string(session_.prefs().get_int(keys::Cash)));
 }
 
 // ---- recording and replaying ----------------------------------------------------------------
@@ -193,8 +199,8 @@ void Autoplay::before_line(const std::string& line) {
     shot_target_ = nullptr;
     if (w[0] == "click" && w.size() == 2) {
         const std::string& path = w[1];
-        press_cash_ = session_.prefs().get_int("Cash");
-        press_equipped_ = session_.prefs().get_int("EquipIndex");
+        press_cash_ = session_.prefs().get_int(keys::Cash);
+        press_equipped_ = session_.prefs().get_int(keys::EquipIndex);
         if (where_ != Where::hunt) return;
         if (!hunt_started_ && path == "/Hunt/UI/ObjectivePanel/Start") {
             begin_hunt();
@@ -342,8 +348,8 @@ void Autoplay::menu_frame() {
         }
         const bool optional = next[0] == '?';
         if (optional) next.erase(0, 1);
-        const int cash = session_.prefs().get_int("Cash");
-        const int equipped = session_.prefs().get_int("EquipIndex");
+        const int cash = session_.prefs().get_int(keys::Cash);
+        const int equipped = session_.prefs().get_int(keys::EquipIndex);
         if (!click(next)) {
             if (!optional) fail("could not press " + next);
             return;
@@ -360,8 +366,8 @@ void Autoplay::menu_frame() {
 
 // Says what an armory press did, read back from the store.
 void Autoplay::say_press(const std::string& press, int cash, int equipped) {
-    const int now_cash = session_.prefs().get_int("Cash");
-    const int e = session_.prefs().get_int("EquipIndex");
+    const int now_cash = session_.prefs().get_int(keys::Cash);
+    const int e = session_.prefs().get_int(keys::EquipIndex);
     // The armory's gun is the thumbnail pressed last.
     if (const size_t thumb = press.rfind("/Thumb"); thumb != std::string::npos)
         shop_gun_ = std::atoi(press.c_str() + thumb + 6);
@@ -371,7 +377,7 @@ void Autoplay::say_press(const std::string& press, int cash, int equipped) {
     if (press.ends_with("/Equip") && e != equipped) say("armory: equipped " + gun_label(e));
     if (press.ends_with("/Upgrade") && now_cash < cash)
         say("armory: upgraded " + gun_label(e) + " to level " +
-            std::to_string(session_.prefs().get_int(gun_key("UpgradeForceValue", e))) + " for " +
+            std::to_string(session_.prefs().get_int(gun_key(GunKeys::Family::UpgradeForceValue, e))) + " for " +
             std::to_string(cash - now_cash) + "; cash " + std::to_string(now_cash));
 }
 
@@ -384,9 +390,9 @@ void Autoplay::plan_shopping() {
     if (category < 0 || category > 2) return;
     PrefStore& p = session_.prefs();
     const int base = category * 4;
-    int cash = p.get_int("Cash");
-    const int equipped = p.get_int("EquipIndex");
-    auto owned = [&](int g) { return p.get_int(gun_key("LockedGun", g)) == 1; };
+    int cash = p.get_int(keys::Cash);
+    const int equipped = p.get_int(keys::EquipIndex);
+    auto owned = [&](int g) { return p.get_int(gun_key(GunKeys::Family::LockedGun, g)) == 1; };
     auto price = [&](int g) {
         return g >= 0 && g < static_cast<int>(armory->GunPrice.size()) ? armory->GunPrice[g] : 1 << 30;
     };
@@ -407,8 +413,8 @@ void Autoplay::plan_shopping() {
         cash -= price(next);
     }
     const bool equip = gun != equipped;
-    const int upgrade_price = p.has_key(gun_key("GunUpgradePrice", gun)) ? p.get_int(gun_key("GunUpgradePrice", gun)) : 200;
-    const bool upgrade = p.get_int(gun_key("UpgradeForceValue", gun)) < 4 && cash >= upgrade_price &&
+    const int upgrade_price = p.has_key(gun_key(GunKeys::Family::GunUpgradePrice, gun)) ? p.get_int(gun_key(GunKeys::Family::GunUpgradePrice, gun)) : 200;
+    const bool upgrade = p.get_int(gun_key(GunKeys::Family::UpgradeForceValue, gun)) < 4 && cash >= upgrade_price &&
                          (next < 0 || buy || cash - upgrade_price >= price(next) / 2);
     if (!buy && !equip && !upgrade) return;
     shop_gun_ = gun;
@@ -507,7 +513,7 @@ void Autoplay::hunt_frame() {
 
 void Autoplay::begin_hunt() {
     ++hunt_number_;
-    cash_before_ = session_.prefs().get_int("Cash");
+    cash_before_ = session_.prefs().get_int(keys::Cash);
     hunt_start_s_ = world().clock().now();
     blocked_frames_ = 0;
     cause_.clear();
@@ -530,7 +536,7 @@ void Autoplay::begin_hunt() {
             ", head " + std::to_string(stage->HeadShotKill) + ", lung " + std::to_string(stage->LungShotKill) +
             "; countdown " + fixed1(GameManager::Timer) + " s");
     if (WeaponSet* set = WeaponSet::instance.get()) {
-        const int e = session_.prefs().get_int("EquipIndex");
+        const int e = session_.prefs().get_int(keys::EquipIndex);
         if (Weapon* w = set->weapon(set->first_weapon))
             say("  gun: " + w->object().name() + " (gun " + std::to_string(e) + "): damage " +
                 std::to_string(w->damage) + ", force " + std::to_string(w->force) + ", range " + fixed1(w->range));
@@ -682,7 +688,7 @@ void Autoplay::print_result(bool won) {
     result_printed_ = true;
     if (!end_noted_) note_end();
     const double took = world().clock().now() - hunt_start_s_;
-    const int cash = session_.prefs().get_int("Cash");
+    const int cash = session_.prefs().get_int(keys::Cash);
     const std::string paid = (cash >= cash_before_ ? "+" : "") + std::to_string(cash - cash_before_);
     if (won)
         say("  result: won after " + fixed1(took) + " s; cash " + std::to_string(cash) + " (" + paid + ")");

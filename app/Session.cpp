@@ -45,6 +45,8 @@ Session::Session(const SessionOptions& o) {
     prefs_ = std::make_unique<PrefStore>(o.memory_prefs ? std::string()
                                          : o.prefs_path.empty() ? PrefStore::default_path()
                                                                 : o.prefs_path);
+    // A run starts from the statics of a fresh process, whatever ran before it.
+    TypeRegistry::global().reset_statics();
     world_ = std::make_unique<World>();
     world_->set_prefs(prefs_.get());
     world_->random().seed(o.seed);
@@ -54,6 +56,9 @@ Session::Session(const SessionOptions& o) {
     content_->attach(*world_);
     flusher_ = std::make_unique<StoreFlusher>(*prefs_);
     world_->add_system(flusher_.get());
+    hooks_ = std::make_unique<ShooterHooks>();
+    install_game_hooks(*hooks_);
+    world_->add_system(hooks_.get());
     // Input is sampled first in every frame, so it is added first.
     scripted_input_ = std::make_unique<ScriptedInput>();
     input_ = std::make_unique<InputSystem>(scripted_input_.get());
@@ -133,6 +138,7 @@ Session::~Session() {
     world_->remove_system(touch_router_.get());
     world_->remove_system(layout_.get());
     world_->remove_system(input_.get());
+    world_->remove_system(hooks_.get());
     world_->remove_system(flusher_.get());
     content_.reset();
     world_.reset();

@@ -25,6 +25,7 @@
 #include "engine/ui/ScreenLayout.h"
 #include "engine/ui/TouchRouter.h"
 #include "game/armory/TextFiles.h"
+#include "shooter/ShooterHooks.h"
 
 namespace fh {
 
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<SoundBank> sounds_;  // before content_: its loader checks clips against it
     std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<StoreFlusher> flusher_;
+    std::unique_ptr<ShooterHooks> hooks_;  // the game's steps in the shooter framework
     std::unique_ptr<ScriptedInput> scripted_input_;
     std::unique_ptr<InputSystem> input_;
     std::unique_ptr<ScreenLayout> layout_;

@@ -63,7 +63,7 @@ void ArrowProjectile::strike(const ShotHit& hit) {
     struck_ = true;
     transform().set_position(hit.point);
     push_hit_body(hit, force_);
-    if (ShooterHooks::arrow_dispatch) ShooterHooks::arrow_dispatch(hit);
+    if (ShooterHooks* hooks = ShooterHooks::of(world()); hooks && hooks->arrow_dispatch) hooks->arrow_dispatch(hit);
     apply_layer_damage(hit, damage_);
     // Stuck in what it hit: it moves with it from now on.
     if (hit.object && !hit.object->is_destroyed()) transform().set_parent(&hit.object->transform(), true);

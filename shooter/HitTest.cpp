@@ -42,7 +42,7 @@ std::optional<ShotHit> fire_hit_ray(Weapon& weapon) {
 
     ShotHit hit{&weapon, ray->object, ray->collider, ray->point, ray->normal, ray->distance, dir};
     push_hit_body(hit, static_cast<float>(weapon.force));
-    if (ShooterHooks::shot_dispatch) ShooterHooks::shot_dispatch(hit);
+    if (ShooterHooks* hooks = ShooterHooks::of(weapon.world()); hooks && hooks->shot_dispatch) hooks->shot_dispatch(hit);
     apply_layer_damage(hit, static_cast<float>(weapon.damage));
     if (SceneObject* player = weapon.player_object()) player->send_message("UpdateHitTime");
     return hit;

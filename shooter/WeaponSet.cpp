@@ -48,7 +48,7 @@ void WeaponSet::on_create() {
 
 void WeaponSet::on_start() {
     // The game's hand-over comes first: it may change values of the weapon to be armed.
-    if (ShooterHooks::weapon_set_start) ShooterHooks::weapon_set_start(*this);
+    if (ShooterHooks* hooks = ShooterHooks::of(world()); hooks && hooks->weapon_set_start) hooks->weapon_set_start(*this);
     int first = first_weapon;
     if (!weapon(first)) {
         log_line("WeaponSet on " + object().path() + ": first_weapon " + std::to_string(first) +

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <numbers>
 #include <string>
 
@@ -21,8 +23,8 @@ constexpr float pi = std::numbers::pi_v<float>;
 constexpr int stride_floats = 10;          // position, normal, colour (rgba)
 constexpr float chunk_size = 64;           // m, static batch cells
 constexpr float small_radius = 1.6f;       // m, props this size go in the near-only batch
-constexpr float small_draw_distance = 140; // m
-constexpr float coarse_from = 70;          // m, cells this far use the coarse shapes
+constexpr float small_draw_distance = 90;  // m
+constexpr float coarse_from = 40;          // m, cells this far use the coarse shapes
 
 // Our cameras look along +z; GL's eye space looks along -z, so z is flipped last.
 Mat4 view_matrix(Vec3 position, Quat rotation) {
@@ -185,6 +187,26 @@ std::vector<float> primitive_vertices(PrimitiveMesh kind, bool coarse = false) {
     return {};
 }
 
+// Shared vertices and indices: a vertex is shaded once however many triangles meet at it.
+struct Indexed {
+    std::vector<float> vertices;
+    std::vector<unsigned> indices;
+};
+Indexed make_indexed(const std::vector<float>& flat) {
+    Indexed out;
+    std::map<std::array<float, 6>, unsigned> seen;
+    for (std::size_t v = 0; v + stride_floats <= flat.size(); v += stride_floats) {
+        std::array<float, 6> key{};
+        for (std::size_t i = 0; i < 6; ++i) key[i] = std::round(flat[v + i] * 1e4f) / 1e4f;
+        auto [it, added] = seen.try_emplace(key, static_cast<unsigned>(out.vertices.size() / stride_floats));
+        if (added)
+            out.vertices.insert(out.vertices.end(), flat.begin() + static_cast<std::ptrdiff_t>(v),
+                                flat.begin() + static_cast<std::ptrdiff_t>(v + stride_floats));
+        out.indices.push_back(it->second);
+    }
+    return out;
+}
+
 // Shaders are written once for both GL 3.3 and GLES 3.0: only the version line differs.
 const char* const version_line = "#version 330 core\n";
 
@@ -215,7 +237,9 @@ void main() {
     vec3 n = normalize(normal_matrix * normal);
     vec4 base = colour * tint;
     float sun = max(dot(n, -sun_dir), 0.0);
-    vec3 lit = base.rgb * (ambient * (0.8 + 0.35 * n.y) + sun_colour * sun);
+    // Sky light from above, the sun on faces turned to it; held short of washing out.
+    vec3 light = ambient * (0.6 + 0.25 * n.y) + sun_colour * (0.75 * sun);
+    vec3 lit = base.rgb * min(light, vec3(1.15));
     // Texture space of a unit plane (x, z) or quad (x, y): one length across the shape.
     surface = vec2(position.x + 0.5, position.z + position.y + 0.5);
     vec3 c = mix(lit, base.rgb, glow);
@@ -446,8 +470,10 @@ SceneRenderer::SceneRenderer() {
     build_programs();
     if (!ready()) return;
     for (PrimitiveMesh k : {PrimitiveMesh::cube, PrimitiveMesh::sphere, PrimitiveMesh::capsule, PrimitiveMesh::cylinder,
-                            PrimitiveMesh::plane, PrimitiveMesh::quad})
-        primitives_[static_cast<int>(k)] = upload(primitive_vertices(k), nullptr);
+                            PrimitiveMesh::plane, PrimitiveMesh::quad}) {
+        const Indexed shape = make_indexed(primitive_vertices(k));
+        primitives_[static_cast<int>(k)] = upload(shape.vertices, &shape.indices);
+    }
     glGenVertexArrays(1, &screen_vao_);
     {
         std::vector<float> grid;
@@ -483,6 +509,7 @@ SceneRenderer::SceneRenderer() {
     frame_.screen.reserve(32);
     frame_.grounds.reserve(4);
     order_.reserve(2048);
+    chunk_order_.reserve(256);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -553,6 +580,7 @@ void SceneRenderer::rebuild_batch(const FrameDescription& f) {
     release(batch_);
     chunks_.clear();
     scratch_.clear();
+    scratch_indices_.clear();
     std::vector<const FrameItem*> sorted;
     sorted.reserve(batched_.size());
     for (const FrameItem& i : batched_) sorted.push_back(&i);
@@ -563,10 +591,11 @@ void SceneRenderer::rebuild_batch(const FrameDescription& f) {
         return std::tuple{small, cx, cz};
     };
     std::stable_sort(sorted.begin(), sorted.end(), [&](auto* a, auto* b) { return cell(a) < cell(b); });
-    // Each shape once, fine and coarse, then copied into place per item.
-    std::vector<float> shapes[2][6];
+    // Each shape once, fine and coarse, as shared vertices and indices (a vertex is
+    // shaded once however many triangles meet at it), then copied into place per item.
+    Indexed shapes[2][6];
     for (int q = 0; q < 2; ++q)
-        for (int m = 0; m < 6; ++m) shapes[q][m] = primitive_vertices(static_cast<PrimitiveMesh>(m), q == 1);
+        for (int m = 0; m < 6; ++m) shapes[q][m] = make_indexed(primitive_vertices(static_cast<PrimitiveMesh>(m), q == 1));
     for (std::size_t k = 0; k < sorted.size();) {
         const auto key = cell(sorted[k]);
         Chunk chunk;
@@ -574,23 +603,26 @@ void SceneRenderer::rebuild_batch(const FrameDescription& f) {
         Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
         const std::size_t from = k;
         for (int q = 0; q < 2; ++q) {
-            const int first = static_cast<int>(scratch_.size() / stride_floats);
+            const int first = static_cast<int>(scratch_indices_.size());
             for (k = from; k < sorted.size() && cell(sorted[k]) == key; ++k) {
                 const FrameItem& item = *sorted[k];
-                const std::vector<float>& shape = shapes[q][static_cast<int>(item.mesh)];
+                const Indexed& shape = shapes[q][static_cast<int>(item.mesh)];
+                const unsigned base = static_cast<unsigned>(scratch_.size() / stride_floats);
                 float n[9];
                 normal_matrix(item.world, n);
-                for (std::size_t v = 0; v + stride_floats <= shape.size(); v += stride_floats) {
-                    const Vec3 p = item.world.transform_point({shape[v], shape[v + 1], shape[v + 2]});
-                    const Vec3 nn = transform_dir(n, {shape[v + 3], shape[v + 4], shape[v + 5]}).normalized();
+                for (std::size_t v = 0; v + stride_floats <= shape.vertices.size(); v += stride_floats) {
+                    const std::vector<float>& sv = shape.vertices;
+                    const Vec3 p = item.world.transform_point({sv[v], sv[v + 1], sv[v + 2]});
+                    const Vec3 nn = transform_dir(n, {sv[v + 3], sv[v + 4], sv[v + 5]}).normalized();
                     push_vertex(scratch_, p, nn, item.colour);
                 }
+                for (unsigned i : shape.indices) scratch_indices_.push_back(base + i);
                 lo = {std::min(lo.x, item.centre.x - item.radius), std::min(lo.y, item.centre.y - item.radius),
                       std::min(lo.z, item.centre.z - item.radius)};
                 hi = {std::max(hi.x, item.centre.x + item.radius), std::max(hi.y, item.centre.y + item.radius),
                       std::max(hi.z, item.centre.z + item.radius)};
             }
-            const int count = static_cast<int>(scratch_.size() / stride_floats) - first;
+            const int count = static_cast<int>(scratch_indices_.size()) - first;
             if (q == 0) {
                 chunk.first = first;
                 chunk.count = count;
@@ -603,7 +635,7 @@ void SceneRenderer::rebuild_batch(const FrameDescription& f) {
         chunk.radius = (hi - lo).length() * 0.5f;
         chunks_.push_back(chunk);
     }
-    if (!scratch_.empty()) batch_ = upload(scratch_, nullptr);
+    if (!scratch_.empty()) batch_ = upload(scratch_, &scratch_indices_);
 }
 
 const SceneRenderer::Ground& SceneRenderer::ground_for(const FrameGround& g) {
@@ -656,13 +688,31 @@ const SceneRenderer::Ground& SceneRenderer::ground_for(const FrameGround& g) {
             if (edge) col = mix(col, colour_at(-100, {0, 1, 0}, cc, rr), 0.7f);  // the shore is low ground
             push_vertex(scratch_, g.origin + Vec3{x, y, z}, n, col);
         }
-    for (int r = 0; r + 1 < vr; ++r)
-        for (int c = 0; c + 1 < vc; ++c) {
-            const unsigned a = static_cast<unsigned>(r * vc + c), b = a + 1, d = a + static_cast<unsigned>(vc), e = d + 1;
-            // Seen from above, clockwise in our left-handed space (as the primitives).
-            scratch_indices_.insert(scratch_indices_.end(), {a, d, b, b, d, e});
-        }
+    // In square tiles, so the parts behind the eye or past the fog are skipped.
     Ground made;
+    constexpr int tile_cells = 16;
+    for (int tr = 0; tr + 1 < vr; tr += tile_cells)
+        for (int tc = 0; tc + 1 < vc; tc += tile_cells) {
+            GroundTile tile;
+            tile.first = static_cast<int>(scratch_indices_.size());
+            Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+            for (int r = tr; r < std::min(tr + tile_cells, vr - 1); ++r)
+                for (int c = tc; c < std::min(tc + tile_cells, vc - 1); ++c) {
+                    const unsigned a = static_cast<unsigned>(r * vc + c), b = a + 1, d = a + static_cast<unsigned>(vc),
+                                   e = d + 1;
+                    // Seen from above, clockwise in our left-handed space (as the primitives).
+                    scratch_indices_.insert(scratch_indices_.end(), {a, d, b, b, d, e});
+                    for (unsigned v : {a, e}) {
+                        const float* q = &scratch_[static_cast<std::size_t>(v) * stride_floats];
+                        lo = {std::min(lo.x, q[0]), std::min(lo.y, q[1]), std::min(lo.z, q[2])};
+                        hi = {std::max(hi.x, q[0]), std::max(hi.y, q[1]), std::max(hi.z, q[2])};
+                    }
+                }
+            tile.count = static_cast<int>(scratch_indices_.size()) - tile.first;
+            tile.centre = (lo + hi) * 0.5f;
+            tile.radius = (hi - lo).length() * 0.5f + g.cell_size;
+            made.tiles.push_back(tile);
+        }
     made.object = g.object;
     made.heights = g.heights;
     made.columns = cols;
@@ -801,7 +851,7 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
             const bool two_sided = i.mesh == PrimitiveMesh::plane || i.mesh == PrimitiveMesh::quad;
             if (two_sided) glDisable(GL_CULL_FACE);
             glBindVertexArray(mesh.vao);
-            glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+            glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
             if (two_sided) glEnable(GL_CULL_FACE);
             ++draw_calls_;
             ++drawn_items_;
@@ -818,13 +868,22 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         glUniform3f(u[u_texture_offset], 0, 0, 0);
         if (batch_.vao) {
             glBindVertexArray(batch_.vao);
-            for (const Chunk& c : chunks_) {
+            // Near cells first, so the depth test spares what they hide.
+            chunk_order_.clear();
+            for (const Chunk& c : chunks_) chunk_order_.push_back(&c);
+            std::sort(chunk_order_.begin(), chunk_order_.end(), [&](const Chunk* a, const Chunk* b) {
+                return distance(a->centre, eye_) - a->radius < distance(b->centre, eye_) - b->radius;
+            });
+            for (const Chunk* cp : chunk_order_) {
+                const Chunk& c = *cp;
                 if (c.small && distance(c.centre, eye_) - c.radius > small_draw_distance) continue;
                 if (!visible(c.centre, c.radius)) continue;
                 if (distance(c.centre, eye_) - c.radius * 0.5f > coarse_from)
-                    glDrawArrays(GL_TRIANGLES, c.coarse_first, c.coarse_count);
+                    glDrawElements(GL_TRIANGLES, c.coarse_count, GL_UNSIGNED_INT,
+                                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.coarse_first) * sizeof(unsigned)));
                 else
-                    glDrawArrays(GL_TRIANGLES, c.first, c.count);
+                    glDrawElements(GL_TRIANGLES, c.count, GL_UNSIGNED_INT,
+                                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.first) * sizeof(unsigned)));
                 ++draw_calls_;
             }
         }
@@ -832,8 +891,12 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
             if (!g.heights) continue;
             const Ground& ground = ground_for(g);
             glBindVertexArray(ground.mesh.vao);
-            glDrawElements(GL_TRIANGLES, ground.mesh.count, GL_UNSIGNED_INT, nullptr);
-            ++draw_calls_;
+            for (const GroundTile& t : ground.tiles) {
+                if (!visible(t.centre, t.radius)) continue;
+                glDrawElements(GL_TRIANGLES, t.count, GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(t.first) * sizeof(unsigned)));
+                ++draw_calls_;
+            }
         }
         glBindVertexArray(0);
         // Grounds no longer in the scene are let go of.

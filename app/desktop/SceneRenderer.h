@@ -48,9 +48,14 @@ private:
     struct Chunk {
         Vec3 centre;
         float radius = 0;
-        int first = 0, count = 0;                // vertices in the batch buffer
+        int first = 0, count = 0;                // indices in the batch buffer
         int coarse_first = 0, coarse_count = 0;  // the same with coarse shapes
         bool small = false;        // only small props: drawn only near
+    };
+    struct GroundTile {
+        Vec3 centre;
+        float radius = 0;
+        int first = 0, count = 0;  // indices
     };
     struct Ground {
         const SceneObject* object = nullptr;
@@ -59,6 +64,7 @@ private:
         Vec3 origin;
         bool infrared = false;
         Mesh mesh;
+        std::vector<GroundTile> tiles;
     };
 
     void build_programs();
@@ -78,6 +84,7 @@ private:
     std::vector<float> scratch_;
     std::vector<unsigned> scratch_indices_;
     std::vector<const FrameItem*> order_;
+    std::vector<const Chunk*> chunk_order_;
     Mat4 view_projection_;
     Vec3 eye_;
     float planes_[6][4] = {};

@@ -44,6 +44,12 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
     return it == types_.end() ? nullptr : it->second;
 }
 
+void TypeRegistry::reset_statics() const {
+    for (auto& [name, t] : types_)
+        for (const StaticInfo& s : t->statics)
+            if (s.reset) s.reset();
+}
+
 std::vector<const TypeInfo*> TypeRegistry::all() const {
     std::vector<const TypeInfo*> out;
     for (auto& [name, t] : types_) out.push_back(t);

@@ -61,6 +61,7 @@ struct StaticInfo {
     ValueKind kind = ValueKind::none;
     std::function<Value()> get;
     std::function<std::string(const Value&)> set;
+    std::function<void()> reset;  // back to the value it had when its type was defined
 };
 
 struct TypeInfo {
@@ -88,6 +89,9 @@ public:
     }
     const TypeInfo* find(std::string_view name) const;
     std::vector<const TypeInfo*> all() const;
+    // Puts every static field of every type back to its first value, as in a fresh
+    // process: a new run of the game, or a test, starts from there.
+    void reset_statics() const;
 
 private:
     std::map<std::string, const TypeInfo*, std::less<>> types_;
@@ -381,6 +385,7 @@ public:
         s.kind = Codec::kind;
         s.get = [variable] { return Codec::get(*variable); };
         s.set = [variable](const Value& v) { return Codec::set(*variable, v); };
+        s.reset = [variable, first = *variable] { *variable = first; };
         info_.statics.push_back(std::move(s));
         return *this;
     }

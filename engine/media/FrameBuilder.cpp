@@ -207,7 +207,7 @@ void describe_frame(World& world, int width, int height, FrameDescription& out) 
                 g.cell_size = tc->cell_size;
                 g.origin = tc->transform().position() + tc->center;
                 const GroundLook* look = o->get_component<GroundLook>();
-                const GroundLook plain;
+                static const GroundLook plain;  // the look of a ground that names none
                 if (!look) look = &plain;
                 g.low = look->low;
                 g.high = look->high;

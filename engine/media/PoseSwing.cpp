@@ -42,16 +42,29 @@ Animator* PoseSwing::find_animator() const {
 
 void PoseSwing::advance(float dt) {
     if (!object().active_in_hierarchy()) return;
+    // An animal without an animator strides by how fast its root moves.
     Animator* anim = animator_.get();
-    if (!anim) {
+    if (!anim && !looked_for_animator_) {
         anim = find_animator();
         animator_ = anim;
-        if (!anim) return;
+        looked_for_animator_ = true;
     }
     constexpr float two_pi = 2 * std::numbers::pi_v<float>;
-    const int state = anim->get_int("State");
-    const bool dead = anim->get_bool("die");
-    const bool biting = anim->get_bool("attack") && !dead;
+    int state = 0;
+    bool dead = false, biting = false;
+    if (anim) {
+        state = anim->get_int("State");
+        dead = anim->get_bool("die");
+        biting = anim->get_bool("attack") && !dead;
+    } else if (dt > 0) {
+        const Transform* root = &transform();
+        while (root->parent()) root = root->parent();
+        const Vec3 at = root->position();
+        const float speed = had_position_ ? distance(at, last_position_) / dt : 0.0f;
+        last_position_ = at;
+        had_position_ = true;
+        state = speed > run_from_speed ? 2 : speed > walk_from_speed ? 1 : 0;
+    }
 
     // Strides ease in and out rather than snapping between gaits.
     const float target = dead ? 0 : state == 2 ? run_degrees : state == 1 ? walk_degrees : 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Moves one part of an animal's body from the animator above it: swings about the part's
 // own x axis while the animal walks (int "State" 1) or runs (2), dips while "attack" is
-// on, and tips over about z once "die" is set.
+// on, and tips over about z once "die" is set. Without an animator it walks and runs by
+// how fast the animal's root moves.
 //
 //   {"name": "HipL", "components": [{"type": "PoseSwing", "walk_degrees": 25,
 //    "run_degrees": 40, "stride_s": 0.9, "phase": 0.5}]}
@@ -38,7 +39,13 @@ private:
     void advance(float dt);
     Animator* find_animator() const;
 
+    static constexpr float walk_from_speed = 0.3f;  // m/s
+    static constexpr float run_from_speed = 3.0f;   // m/s
+
     Ref<Animator> animator_;
+    bool looked_for_animator_ = false;
+    bool had_position_ = false;
+    Vec3 last_position_;
     float stride_time_ = 0, amplitude_ = 0, bite_time_ = 0, bite_amount_ = 0, fall_time_ = 0;
     bool posing_ = false;
     Quat rest_;

@@ -137,7 +137,7 @@ const PrefStore::Slot* PrefStore::live(std::string_view key) const {
 
 void PrefStore::mark_dirty(Map::value_type& node) {
     if (node.second.dirty) return;
-    if (!has_unsaved_changes()) oldest_unflushed_ = Clock::now();
+    if (!has_unsaved_changes()) oldest_unflushed_ = now_();
     node.second.dirty = true;
     dirty_.push_back(&node);
 }
@@ -202,7 +202,7 @@ void PrefStore::delete_key(std::string_view key) {
 }
 
 void PrefStore::delete_all() {
-    if (!has_unsaved_changes()) oldest_unflushed_ = Clock::now();
+    if (!has_unsaved_changes()) oldest_unflushed_ = now_();
     values_.clear();
     dirty_.clear();
     wipe_pending_ = true;
@@ -258,7 +258,7 @@ bool PrefStore::save() {
                  "); changes stay in memory and are tried again");
         flush_failed_ = true;
     }
-    oldest_unflushed_ = Clock::now();  // try again after another delay, not every frame
+    oldest_unflushed_ = now_();  // try again after another delay, not every frame
     return false;
 }
 

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -78,8 +79,12 @@ public:
     bool save();
 
     // Called every frame: flushes when the oldest unflushed write is flush_delay old.
-    void flush_if_due() { flush_if_due(Clock::now()); }
+    void flush_if_due() { flush_if_due(now_()); }
     void flush_if_due(Clock::time_point now);
+
+    // Where the flush deadline takes its time (the steady clock unless set): a test sets
+    // a clock it steps by hand.
+    void set_time_source(std::function<Clock::time_point()> now) { now_ = std::move(now); }
 
     // True while changes wait for a flush.
     bool has_unsaved_changes() const { return wipe_pending_ || !dirty_.empty(); }
@@ -123,6 +128,7 @@ private:
     std::vector<Map::value_type*> dirty_;  // nodes of values_; unordered_map nodes stay put
     bool wipe_pending_ = false;            // delete_all since the last flush
     Clock::time_point oldest_unflushed_{};
+    std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
     bool flush_failed_ = false;  // the last flush failed (logged once)
 
     int lock_fd_ = -1;  // PATH.lock, open while the store has a path

@@ -16,7 +16,8 @@ void register_armory_types() {
     r.add<NewGunSelection>();
     r.add<GunSelected>();
     r.add<GunSelection>();
-    ShooterHooks::weapon_set_start = UpgradedValuesSet;
 }
+
+void install_armory_hooks(ShooterHooks& hooks) { hooks.weapon_set_start = UpgradedValuesSet; }
 
 }  // namespace fh

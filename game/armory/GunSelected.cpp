@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/store/PrefStore.h"
+#include "game/hunt/Environments.h"
 #include "shooter/Weapon.h"
 #include "shooter/WeaponSet.h"
 
@@ -19,7 +20,7 @@ void GunSelected::on_create() {
     // The animal flow may have left a number under "GUN"; it is written back as text.
     p.set_string("GUN", p.get_string("GUN"));
 
-    int e = p.get_int("EquipIndex");
+    int e = p.get_int(keys::EquipIndex);
     if (e < 0 || e > 11) return;  // no gun: the weapon set keeps its own first weapon
     WeaponSet* set = _PlayerWeapon.get();
     if (!set) {

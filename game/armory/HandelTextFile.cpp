@@ -9,9 +9,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/armory/ArmoryMenu.h"
 #include "game/armory/GunKeys.h"
 #include "game/armory/NewGunSelection.h"
 #include "game/armory/TextFiles.h"
+#include "game/hunt/Environments.h"
 #include "game/hunt/LevelOrganizer.h"
 
 namespace fh {
@@ -121,8 +123,6 @@ constexpr int gun_count = GunCatalogue::gun_count;
 constexpr int force_cap = 4;     // the last force level; the upgrade control gives way there
 constexpr int price_step = 350;  // each paid upgrade step raises the next one's price
 constexpr int first_run_cash = 500;
-const char* const progress_keys[] = {"MountainEnvLevel", "ForestEnvLevel", "IslandEnvLevel"};
-const char* const hunt_scenes[] = {"Mountain", "Jungle", "Island"};
 
 void show(const ObjectRef& o, bool on) {
     if (o) o->set_active(on);
@@ -141,14 +141,6 @@ void give_sprite(const Ref<Button>& b, const std::string& sprite) {
     if (Image* i = image_of(b)) i->sprite = sprite;
 }
 
-// The main menu of the loaded scene (MenuManager::Instance). The front end builds on
-// the armory, so the armory reaches it through its reflection.
-SceneObject* menu_object() {
-    const TypeInfo* t = TypeRegistry::global().find("MenuManager");
-    const StaticInfo* s = t ? t->find_static("Instance") : nullptr;
-    return s ? s->get().as_object() : nullptr;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -159,8 +151,8 @@ void HandelTextFile::on_create() {
     instance = this;
     read_catalogue();
     // Every environment starts at its stage 1.
-    for (const char* key : progress_keys)
-        if (prefs().get_int(key) == 0) prefs().set_int(key, 1);
+    for (const Environment& e : environments)
+        if (prefs().get_int(e.progress_key) == 0) prefs().set_int(e.progress_key, 1);
 }
 
 void HandelTextFile::on_start() {
@@ -192,8 +184,8 @@ void HandelTextFile::on_start() {
 
     // 3. First run: starting cash, gun 0 equipped, the three starter guns owned.
     if (p.get_int("once") == 0) {
-        p.set_int("Cash", p.get_int("Cash") + first_run_cash);
-        p.set_int("EquipIndex", 0);
+        p.set_int(keys::Cash, p.get_int(keys::Cash) + first_run_cash);
+        p.set_int(keys::EquipIndex, 0);
         std::string key;
         for (int gun : {0, 4, 8}) p.set_int(GunKeys::key(Family::LockedGun, gun, key), 1);
         p.set_int("once", 1);
@@ -284,7 +276,7 @@ void HandelTextFile::DamgeUpgrade() {
     int e = 0, price = 0;
     if (!upgrade_price(e, price)) return;
     std::string scratch;
-    if (p.get_int("Cash") < price) {
+    if (p.get_int(keys::Cash) < price) {
         show(NosufficentCoin, true);
     } else {
         std::string_view key = GunKeys::key(Family::UpgradeDamageValue, e, scratch);
@@ -298,7 +290,7 @@ void HandelTextFile::RangeUpgrade() {
     int e = 0, price = 0;
     if (!upgrade_price(e, price)) return;
     std::string scratch;
-    if (p.get_int("Cash") < price) {
+    if (p.get_int(keys::Cash) < price) {
         show(NosufficentCoin, true);
         return;
     }
@@ -310,13 +302,13 @@ void HandelTextFile::ForceUpgrade() {
     PrefStore& p = prefs();
     int e = 0, price = 0;
     if (!upgrade_price(e, price)) return;
-    int cash = p.get_int("Cash");
+    int cash = p.get_int(keys::Cash);
     if (cash < price) {
         show(NosufficentCoin, true);
         return;
     }
     std::string scratch;
-    p.set_int("Cash", cash - price);
+    p.set_int(keys::Cash, cash - price);
     p.set_int(GunKeys::key(Family::GunUpgradePrice, e, scratch), price + price_step);
     std::string_view level_key = GunKeys::key(Family::UpgradeForceValue, e, scratch);
     p.set_int(level_key, p.get_int(level_key) + 1);
@@ -335,7 +327,7 @@ void HandelTextFile::nosufficientcoinexit() { show(NosufficentCoin, false); }
 void HandelTextFile::showscore() {
     if (!CoinsText) return;
     CoinsText->text.clear();
-    CoinsText->text += std::to_string(prefs().get_int("Cash"));
+    CoinsText->text += std::to_string(prefs().get_int(keys::Cash));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -345,13 +337,13 @@ void HandelTextFile::GunPurchase() {
     int v = 0, price = 0;
     if (!displayed_gun(v) || !gun_price(v, price)) return;
     PrefStore& p = prefs();
-    int cash = p.get_int("Cash");
+    int cash = p.get_int(keys::Cash);
     if (cash < price) {
         show(NosufficentCoin, true);
     } else {
         std::string scratch;
         p.set_int(GunKeys::key(Family::LockedGun, v, scratch), 1);
-        p.set_int("Cash", cash - price);
+        p.set_int(keys::Cash, cash - price);
         GunUnlocker();
     }
     button_press_sound();
@@ -360,7 +352,7 @@ void HandelTextFile::GunPurchase() {
 void HandelTextFile::EquipedGun() {
     int v = 0;
     if (!displayed_gun(v)) return;
-    prefs().set_int("EquipIndex", v);
+    prefs().set_int(keys::EquipIndex, v);
     show(Equip, false);
     show(owned, true);
     show(GOtoMissionButton, true);
@@ -419,10 +411,12 @@ void HandelTextFile::Gunindexforupgrade(int Gunindex) {
         return;
     }
     if (!gun_price(Gunindex, price)) return;
-    if (SceneObject* menu = menu_object()) menu->call("AllGunButtonSimple");
-    thumbnail_pressed(Gunindex);
+    if (ArmoryMenu* menu = ArmoryMenu::of(world())) {
+        menu->unpress_thumbnails();
+        menu->press_thumbnail(Gunindex);
+    }
     show_text(GunPriceText, std::to_string(price));
-    prefs().set_int("CurrentGunIndex", Gunindex);
+    prefs().set_int(keys::CurrentGunIndex, Gunindex);
     GunDataUpgrade();
     CurrentGunEquid();
 }
@@ -480,15 +474,15 @@ void HandelTextFile::FncChangeSprite(SceneObject* Btn) {
 
 void HandelTextFile::EnviornmentSelection(int EnvIndex) {
     PrefStore& p = prefs();
-    p.set_int("CurrentEnvIndex", EnvIndex);
-    int env = p.get_int("CurrentEnvIndex");
-    if (env < 0 || env > 2) return;  // stored, but no environment: no mission
+    p.set_int(keys::CurrentEnvIndex, EnvIndex);
+    const Environment* env = environment_at(p.get_int(keys::CurrentEnvIndex));
+    if (!env) return;  // stored, but no environment: no mission
     LevelOrganizer* organizer = LevelOrganizer::instance.get();
     if (!organizer) {
         if (first_warning("no organizer")) warn("no LevelOrganizer: the environment's mission is not set");
         return;
     }
-    organizer->SetCurrentMissionState(p.get_int(progress_keys[env]));
+    organizer->SetCurrentMissionState(p.get_int(env->progress_key));
 }
 
 void HandelTextFile::LevelTextShow() {
@@ -529,7 +523,7 @@ void HandelTextFile::startLevel() {
 // Timed sequences
 
 Sequence HandelTextFile::LevelLoad(std::string sceneName) {
-    object().call("PanelSelect", Value("LoadingPanel"));
+    if (ArmoryMenu* menu = ArmoryMenu::of(world())) menu->select_panel("LoadingPanel");
     auto load = world().load_scene_async(sceneName);
     co_await until(load);
     // A scene that cannot be built leaves the menu in place, behind the loading panel.
@@ -610,7 +604,7 @@ void HandelTextFile::shop_control_state() {
 }
 
 void HandelTextFile::first_view(int base, int flag, const char* category) {
-    int current = prefs().get_int("CurrentGunIndex"), price = 0;
+    int current = prefs().get_int(keys::CurrentGunIndex), price = 0;
     if (gun_price(current, price)) show_text(GunPriceText, std::to_string(price));
     if (flag) return;
     NewGunSelection* guns = NewGunSelection::instance.get();
@@ -628,7 +622,7 @@ void HandelTextFile::first_view(int base, int flag, const char* category) {
         return;
     }
     show(models[model], true);
-    if (outside) thumbnail_pressed(base);
+    if (ArmoryMenu* menu = ArmoryMenu::of(world()); menu && outside) menu->press_thumbnail(base);
 }
 
 bool HandelTextFile::upgrade_price(int& e, int& price) {
@@ -669,33 +663,15 @@ bool HandelTextFile::gun_price(int gun, int& price) {
     return true;
 }
 
-int HandelTextFile::equipped() const { return prefs().get_int("EquipIndex"); }
+int HandelTextFile::equipped() const { return prefs().get_int(keys::EquipIndex); }
 
 const char* HandelTextFile::hunt_scene() const {
-    int env = prefs().get_int("CurrentEnvIndex");
-    return env >= 0 && env <= 2 ? hunt_scenes[env] : nullptr;
+    const Environment* env = environment_at(prefs().get_int(keys::CurrentEnvIndex));
+    return env ? env->scene : nullptr;
 }
 
 void HandelTextFile::button_press_sound() {
-    if (SceneObject* menu = menu_object()) menu->call("ButtonNextSound");
-}
-
-void HandelTextFile::thumbnail_pressed(int gun) {
-    SceneObject* menu = menu_object();
-    const TypeInfo* t = TypeRegistry::global().find("MenuManager");
-    const FieldInfo* f = t ? t->find_field("AllGunButtonImage") : nullptr;
-    Component* c = menu && t ? menu->get_component(*t) : nullptr;
-    if (!f || !c) return;
-    Value images = f->get(*c);
-    const auto* list = std::get_if<ValueList>(&images.data);
-    if (!list || gun < 0 || gun >= static_cast<int>(list->size())) {
-        if (first_warning("thumbnail range")) warn("the menu has no thumbnail for gun " + std::to_string(gun));
-        return;
-    }
-    SceneObject* o = (*list)[gun].as_object();
-    Image* image = o ? o->get_component<Image>() : nullptr;
-    Button* button = o ? o->get_component<Button>() : nullptr;
-    if (image && button) image->sprite = button->pressed_sprite;
+    if (ArmoryMenu* menu = ArmoryMenu::of(world())) menu->play_button_sound();
 }
 
 bool HandelTextFile::first_warning(std::string_view key) {

@@ -3,9 +3,8 @@
 // the gun on display, the environment choice and the launch of a hunt. It hands the
 // equipped gun's values to the hunt through three statics.
 //
-// It sits on one object with the main menu, after it, so the menu's start (which
-// publishes MenuManager::Instance for the button sounds) runs first. The front end builds
-// on the armory, so the armory reaches the menu by its named operations and fields.
+// It sits on one object with the main menu, after it, so the menu's start runs first.
+// The front end builds on the armory, so the armory reaches the menu through ArmoryMenu.
 
 #include <string>
 #include <string_view>
@@ -148,7 +147,6 @@ private:
     // Scene name of "CurrentEnvIndex", or null.
     const char* hunt_scene() const;
     void button_press_sound();
-    void thumbnail_pressed(int gun);
     // Problems that would repeat every frame are logged once, by key.
     bool first_warning(std::string_view key);
     void warn(const std::string& line) const;

@@ -4,13 +4,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/store/PrefStore.h"
 #include "game/armory/HandelTextFile.h"
+#include "game/hunt/Environments.h"
 #include "shooter/Weapon.h"
 #include "shooter/WeaponSet.h"
 
 namespace fh {
 
 void UpgradedValuesSet(WeaponSet& set) {
-    int e = set.prefs().get_int("EquipIndex");
+    int e = set.prefs().get_int(keys::EquipIndex);
     if (e < 0 || e > 11) {
         log_line(set.object().path() + ": UpgradedValuesSet: \"EquipIndex\" " + std::to_string(e) +
                  " is no gun (0-11): no weapon takes the upgraded values");

@@ -17,6 +17,7 @@
 #include "game/armory/HandelTextFile.h"
 #include "game/armory/NewGunSelection.h"
 #include "game/hunt/GameManager.h"
+#include "game/hunt/Environments.h"
 #include "game/hunt/LevelOrganizer.h"
 
 namespace fh {
@@ -150,8 +151,6 @@ void give_sprite(const Ref<Image>& image, bool pressed) {
         image->sprite = pressed ? button->pressed_sprite : button->disabled_sprite;
 }
 
-const char* const progress_keys[] = {"MountainEnvLevel", "ForestEnvLevel", "IslandEnvLevel"};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -161,10 +160,9 @@ void MenuManager::on_start() {
     Instance = this;
 
     // The mission of the environment last chosen, so a briefing is ready without a press.
-    int env = prefs().get_int("CurrentEnvIndex");
-    if (env >= 0 && env <= 2) {
+    if (const Environment* env = environment_at(prefs().get_int(keys::CurrentEnvIndex))) {
         if (LevelOrganizer* organizer = LevelOrganizer::instance.get())
-            organizer->SetCurrentMissionState(prefs().get_int(progress_keys[env]));
+            organizer->SetCurrentMissionState(prefs().get_int(env->progress_key));
         else
             warn("no LevelOrganizer: the environment's mission is not set");
     }
@@ -246,8 +244,15 @@ void MenuManager::AllGunButtonSimple() {
     for (const Ref<Image>& image : AllGunButtonImage) give_sprite(image, false);
 }
 
+void MenuManager::press_thumbnail(int gun) {
+    if (gun >= 0 && gun < static_cast<int>(AllGunButtonImage.size()))
+        give_sprite(AllGunButtonImage[gun], true);
+    else if (first_warning("pressed thumbnail range"))
+        warn("the menu has no thumbnail for gun " + std::to_string(gun));
+}
+
 void MenuManager::ShowAllGuns() {
-    int e = prefs().get_int("EquipIndex");
+    int e = prefs().get_int(keys::EquipIndex);
     if (e < 0 || e > 11) return;  // no gun: every model stays as it was
     NewGunSelection* guns = NewGunSelection::instance.get();
     if (!guns) {

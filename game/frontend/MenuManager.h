@@ -11,6 +11,7 @@
 
 #include "engine/core/Script.h"
 #include "engine/media/AudioClip.h"
+#include "game/armory/ArmoryMenu.h"
 
 namespace fh {
 
@@ -19,10 +20,10 @@ class Camera;
 class Canvas;
 class Image;
 
-class MenuManager : public Script {
+class MenuManager : public Script, public ArmoryMenu {
     FH_COMPONENT(MenuManager)
 public:
-    static Ref<MenuManager> Instance;  // set at start; the armory plays its sounds through it
+    static Ref<MenuManager> Instance;  // set at start
 
     // Panels.
     ObjectRef Menupanel;            // main menu
@@ -89,6 +90,12 @@ public:
     void InAppUnSuccessfullCancle();
     void Admob();
     void AdmobVideoNetwork();
+
+    // ArmoryMenu, for the armory controller.
+    void unpress_thumbnails() override { AllGunButtonSimple(); }
+    void press_thumbnail(int gun) override;
+    void play_button_sound() override { ButtonNextSound(); }
+    void select_panel(const std::string& panel) override { PanelSelect(panel); }
 
 private:
     void play(const AudioClip& clip);

@@ -18,9 +18,12 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/hunt/Environments.h"
+#include "game/hunt/InfraredLook.h"
 #include "game/hunt/LevelHandler.h"
 #include "game/hunt/LevelManager.h"
 #include "game/hunt/LevelOrganizer.h"
+#include "shooter/PlayerVitals.h"
 #include "shooter/WeaponSet.h"
 
 namespace fh {
@@ -282,21 +285,26 @@ void GameManager::LevelCompleteAndFailed() {
 
 void GameManager::Health() {
     if (!HealthSlider) return;
-    if (auto hp = hit_points_.read(_FPSPlayer, "hitPoints")) HealthSlider->set_value(*hp);
+    SceneObject* player = _FPSPlayer.get();
+    if (!player) return;
+    if (const PlayerVitals* vitals = PlayerVitals::of(*player)) {
+        HealthSlider->set_value(vitals->hit_points());
+    } else if (said_no_vitals_.get() != player) {
+        said_no_vitals_ = player;
+        log(player->path() + " has no player script with hit points: the health bar stands still");
+    }
 }
 
-void GameManager::AddSccore(int newValue) { prefs().set_int("Cash", prefs().get_int("Cash") + newValue); }
+void GameManager::AddSccore(int newValue) { prefs().set_int(keys::Cash, prefs().get_int(keys::Cash) + newValue); }
 
 void GameManager::UnlockNextLevel() {
-    const char* key = nullptr;
-    switch (const int env = prefs().get_int("CurrentEnvIndex")) {
-        case 0: key = "MountainEnvLevel"; break;
-        case 1: key = "ForestEnvLevel"; break;
-        case 2: key = "IslandEnvLevel"; break;
-        default:
-            log("UnlockNextLevel: CurrentEnvIndex " + std::to_string(env) + " names no environment");
-            return;
+    const int env_index = prefs().get_int(keys::CurrentEnvIndex);
+    const Environment* env = environment_at(env_index);
+    if (!env) {
+        log("UnlockNextLevel: CurrentEnvIndex " + std::to_string(env_index) + " names no environment");
+        return;
     }
+    const char* key = env->progress_key;
     const int stage = prefs().get_int(key);
     if (stage >= last_stage) {
         if (stage > last_stage)
@@ -326,7 +334,7 @@ bool GameManager::LungShotCondition() {
 }
 
 void GameManager::ScoreDisplay() {
-    show_number(TotalCashWinPanel.get(), prefs().get_int("Cash"));
+    show_number(TotalCashWinPanel.get(), prefs().get_int(keys::Cash));
     ShowKills(AnimalRemanText.get());
 }
 
@@ -454,10 +462,10 @@ void GameManager::InfardButtonFnc() {
         SceneObject* o = dino.get();
         if (!o) continue;
         if (was_on) {
-            o->call("OrignalImage");
+            InfraredLook::switch_all(*o, false);
             AmbientLight::set_scene_colour(world(), Color::white());
         } else if (o->active_in_hierarchy()) {
-            o->call("DinoInfraredImage");
+            InfraredLook::switch_all(*o, true);
             AmbientLight::set_scene_colour(world(), Color{0, 0, 0, 1});
         }
     }
@@ -546,26 +554,6 @@ Sequence GameManager::GameOver() {
 }
 
 // ---- helpers ----
-
-std::optional<float> GameManager::NamedField::read(const ObjectRef& target, const char* name) {
-    SceneObject* o = target.get();
-    if (!o) return std::nullopt;
-    if (object.get() != o) {
-        object = o;
-        component = nullptr;
-        field = nullptr;
-        for (const auto& c : o->components()) {
-            if (const FieldInfo* f = c->type_info().find_field(name)) {
-                component = c.get();
-                field = f;
-                break;
-            }
-        }
-        if (!field) log_line(o->path() + " has no component with a field " + name);
-    }
-    if (!field) return std::nullopt;
-    return field->get(*component).as_float();
-}
 
 LevelHandler* GameManager::ActiveStage() {
     LevelManager* manager = LevelManager::instance.get();

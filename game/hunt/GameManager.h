@@ -74,7 +74,7 @@ public:
     Ref<Text> ScoreTextLComlete;
     Ref<Text> ScoreTextLFailed;
     Ref<Text> Timertext;  // the countdown
-    // The player (its "hitPoints" is read by name) and the on-screen health bar.
+    // The player (its hit points are read through PlayerVitals) and the on-screen health bar.
     ObjectRef _FPSPlayer;
     Ref<Slider> HealthSlider;
     // Panels.
@@ -148,14 +148,6 @@ public:
     Sequence GameOver();  // the death sequence, started by name when the death fade is black
 
 private:
-    // A number field of a component of another subsystem, found by name once.
-    struct NamedField {
-        ObjectRef object;
-        Component* component = nullptr;
-        const FieldInfo* field = nullptr;
-        std::optional<float> read(const ObjectRef& target, const char* name);
-    };
-
     // The active stage's handler, or null (said once in the log).
     LevelHandler* ActiveStage();
     // Claims the end of the hunt for a complete or game-over sequence; false when taken.
@@ -174,7 +166,7 @@ private:
     // The gameplay controls are live only while GamePanel is.
     void ShowControls(bool on);
 
-    NamedField hit_points_;
+    ObjectRef said_no_vitals_;  // the player object already said to have no hit points
     bool objective_closed_ = false;  // ObjectivePanelOff has started the hunt
     bool ended_ = false;             // the complete or game-over panel has been shown
     bool said_no_stage_ = false;

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/store/PrefStore.h"
 #include "game/hunt/LevelHandler.h"
+#include "game/hunt/Environments.h"
 
 namespace fh {
 
@@ -23,9 +24,9 @@ const TypeInfo& LevelManager::static_type() {
 void LevelManager::on_create() {
     instance = this;
     switch (CurrentLevel()) {
-        case 1: CurrentStageLevel = prefs().get_int("ForestEnvLevel"); break;
-        case 2: CurrentStageLevel = prefs().get_int("MountainEnvLevel"); break;
-        case 3: CurrentStageLevel = prefs().get_int("IslandEnvLevel"); break;
+        case 1: CurrentStageLevel = prefs().get_int(environments[1].progress_key); break;
+        case 2: CurrentStageLevel = prefs().get_int(environments[0].progress_key); break;
+        case 3: CurrentStageLevel = prefs().get_int(environments[2].progress_key); break;
         default: break;  // another scene keeps its authored stage
     }
 
@@ -62,11 +63,11 @@ void LevelManager::on_create() {
 
 int LevelManager::CurrentLevel() {
     const std::string& scene = world().active_scene_name();
-    if (scene == "Jungle")
+    if (scene == environments[1].scene)
         a = 1;
-    else if (scene == "Mountain")
+    else if (scene == environments[0].scene)
         a = 2;
-    else if (scene == "Island")
+    else if (scene == environments[2].scene)
         a = 3;
     return a;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/PrefStore.h"
+#include "game/hunt/Environments.h"
 
 namespace fh {
 
@@ -53,10 +54,10 @@ void LevelOrganizer::on_create() {
 }
 
 void LevelOrganizer::SetCurrentMissionState(int CurrentMissionNumber) {
-    switch (const int env = prefs().get_int("CurrentEnvIndex")) {
-        case 0: CopyMission(MountainlevelData, CurrentMissionNumber, "MountainlevelData"); break;
-        case 1: CopyMission(ForestlevelData, CurrentMissionNumber, "ForestlevelData"); break;
-        case 2: CopyMission(IslandlevelData, CurrentMissionNumber, "IslandlevelData"); break;
+    switch (const int env = prefs().get_int(keys::CurrentEnvIndex)) {
+        case 0: CopyMission(MountainlevelData, CurrentMissionNumber, environments[0].records); break;
+        case 1: CopyMission(ForestlevelData, CurrentMissionNumber, environments[1].records); break;
+        case 2: CopyMission(IslandlevelData, CurrentMissionNumber, environments[2].records); break;
         default:
             log("SetCurrentMissionState: CurrentEnvIndex " + std::to_string(env) +
                 " names no environment; the mission stays as it was");

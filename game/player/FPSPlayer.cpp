@@ -498,7 +498,7 @@ void FPSPlayer::hunger() {
     if (hungerPoints == maxHungerPoints && now() > lastStarveTime + starveInterval && hitPoints >= 1) {
         HealPlayer(starveDmgAmt, true);
         pain_flash(PainColor);
-        if (hitPoints < 1) object().send_message("Die");
+        if (hitPoints < 1) Die();
         timeLastDamaged = lastStarveTime = now();
     }
 }
@@ -799,7 +799,7 @@ void FPSPlayer::ApplyDamage(float damage, SceneObject* attacker, bool isMeleeAtt
     }
 
     // 9.
-    if (hitPoints < 1) object().send_message("Die");
+    if (hitPoints < 1) Die();
 }
 
 void FPSPlayer::HealPlayer(float healAmt, bool isHungryThirsty) {

@@ -207,10 +207,11 @@ public:
     void ApplyDamageAmount(float damage) { ApplyDamage(damage, nullptr, false); }
     void HealAmount(float healAmt) { HealPlayer(healAmt, false); }
 
-    // PlayerVitals, for the framework's pickups.
+    // PlayerVitals, for the framework's pickups and the hunt's health bar.
     void heal_player(float amount, bool hungry_thirsty) override { HealPlayer(amount, hungry_thirsty); }
     void update_hunger(float amount) override { UpdateHunger(amount); }
     void update_thirst(float amount) override { UpdateThirst(amount); }
+    float hit_points() const override { return hitPoints; }
 
     // Timed sequences, started on the player.
     Sequence ScopeOn();

@@ -6,6 +6,7 @@
 #include "engine/media/MeshRenderer.h"
 #include "engine/physics/RigidBody.h"
 #include "game/hunt/GameManager.h"
+#include "game/hunt/InfraredLook.h"
 #include "game/hunt/LevelHandler.h"
 #include "game/hunt/LevelManager.h"
 #include "game/player/FPSPlayer.h"
@@ -174,7 +175,7 @@ void ScopeOverlay::normal_look() {
     LevelHandler* s = stage();
     if (!s) return;
     for (const ObjectRef& dino : s->AnimalAttackingAI)
-        if (SceneObject* o = dino.get(); o && o->active_in_hierarchy()) o->call("OrignalImage");
+        if (SceneObject* o = dino.get(); o && o->active_in_hierarchy()) InfraredLook::switch_all(*o, false);
 }
 
 void ScopeOverlay::infrared_look() {
@@ -183,7 +184,7 @@ void ScopeOverlay::infrared_look() {
     for (const ObjectRef& dino : s->AnimalAttackingAI) {
         SceneObject* o = dino.get();
         if (!o) continue;
-        o->call("DinoInfraredImage");
+        InfraredLook::switch_all(*o, true);
         AmbientLight::set_scene_colour(world(), Color::black());
     }
 }

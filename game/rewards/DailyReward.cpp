@@ -7,6 +7,7 @@
 #include "engine/services/TimeService.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Button.h"
+#include "game/hunt/Environments.h"
 
 namespace fh {
 
@@ -223,9 +224,9 @@ void DailyReward::ClaimRewardButtonFnc() {
     if (MyType == ItemType::MyType::Gems) {
         AddGems(MyCount);
     } else {
-        const int cash = store.get_int("Cash");
+        const int cash = store.get_int(keys::Cash);
         log("CashAdd" + std::to_string(cash));
-        store.set_int("Cash", cash + MyCount);
+        store.set_int(keys::Cash, cash + MyCount);
     }
     // 2. Mark the day and move the calendar on.
     const int d = store.get_int("WeekDay", 1);

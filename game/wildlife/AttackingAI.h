@@ -13,6 +13,7 @@
 
 #include "engine/core/Script.h"
 #include "engine/media/AudioClip.h"
+#include "game/hunt/InfraredLook.h"
 
 namespace fh {
 
@@ -24,7 +25,7 @@ class Material;
 class NavAgent;
 class SkinnedMeshRenderer;
 
-class AttackingAI : public Script {
+class AttackingAI : public Script, public InfraredLook {
     FH_COMPONENT(AttackingAI)
 public:
     // Movement and voice.
@@ -72,6 +73,8 @@ public:
     void showcanvas(bool show);
     void DinoInfraredImage();
     void OrignalImage();
+    void show_infrared() override { DinoInfraredImage(); }
+    void show_original() override { OrignalImage(); }
     // Actions.
     void walk();
     void Run();

@@ -29,9 +29,9 @@ bool untargeted_zone(SceneObject& o) {
 }
 }  // namespace
 
-void ShotDispatch::install() {
-    ShooterHooks::shot_dispatch = &ShotDispatch::shot;
-    ShooterHooks::arrow_dispatch = &ShotDispatch::arrow;
+void ShotDispatch::install(ShooterHooks& hooks) {
+    hooks.shot_dispatch = &ShotDispatch::shot;
+    hooks.arrow_dispatch = &ShotDispatch::arrow;
 }
 
 void ShotDispatch::shot(const ShotHit& hit) {

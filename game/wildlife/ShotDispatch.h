@@ -2,7 +2,7 @@
 // The game's shot dispatch: what a shot or an arrow does to an animal, by the zone tag
 // of the collider it hit. It runs inside the shooter framework's hit test, after the
 // hit body was pushed and before the framework's own damage by layer; install() puts it
-// there.
+// in a world's hooks.
 //
 //   "OtherAnimal"      OtherAnimalAI on the hit object       BodyDeath()
 //   "Body"             SurvivalAI on the hit object          BodyDeath()
@@ -18,11 +18,12 @@
 namespace fh {
 
 struct ShotHit;
+class ShooterHooks;
 
 class ShotDispatch {
 public:
-    // Sets the framework's shot and arrow hooks.
-    static void install();
+    // Sets the shot and arrow hooks.
+    static void install(ShooterHooks& hooks);
     static void shot(const ShotHit& hit);
     static void arrow(const ShotHit& hit);
 };

@@ -34,7 +34,6 @@ void register_wildlife_types() {
     r.add<Animalcheck>();
     r.add<AnimalDeath>();
     r.add<LungsPartsRayCheck>();
-    ShotDispatch::install();
 }
 
 }  // namespace fh

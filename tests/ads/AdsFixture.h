@@ -23,7 +23,7 @@ namespace fh::test {
 struct AdsRig {
     AdsRig() {
         register_ads_types();
-        AdsManager::isAdsRemoved = false;  // a static: it outlives each test's scene set
+        TypeRegistry::global().reset_statics();  // statics outlive each test's scene set
         world.set_prefs(&prefs);
         world.add_system(&reachability);
         world.add_system(&services);

@@ -35,6 +35,7 @@
 #include "game/hunt/GameManager.h"
 #include "game/hunt/HuntTypes.h"
 #include "game/hunt/LevelOrganizer.h"
+#include "shooter/ShooterHooks.h"
 #include "shooter/ShooterTypes.h"
 
 namespace fh::test {
@@ -71,13 +72,13 @@ struct MenuFixture : testing::Test {
         world.add_system(&texts);
         world.add_system(&input_system);
         world.add_system(&opener);
+        install_armory_hooks(hooks);
+        world.add_system(&hooks);
         lib.attach(world);
         texts.add_text("guns.txt", test_catalogue());
-        GameManager::LvlSellectionCheck = false;
-        HandelTextFile::FGunDamage = HandelTextFile::FGunForce = 0;
-        HandelTextFile::FGunRange = 0;
+        TypeRegistry::global().reset_statics();  // statics outlive each test's scene set
     }
-    ~MenuFixture() override { GameManager::LvlSellectionCheck = false; }
+    ~MenuFixture() override { TypeRegistry::global().reset_statics(); }
 
     // The menu scene, to be changed by a test before load().
     static json menu_scene() {
@@ -314,6 +315,7 @@ struct MenuFixture : testing::Test {
     ScriptedInput input;
     InputSystem input_system{&input};
     FakeAddressOpener opener;
+    ShooterHooks hooks;  // the armory's hand-over to the hunt's weapon set
     World world;  // after its services, so it goes first
     MediaSystems media{world};
     ContentLibrary lib{"/nonexistent-content"};

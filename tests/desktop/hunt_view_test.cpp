@@ -75,7 +75,8 @@ Picture read_png(const fs::path& path) {
 bool raptor_like(Rgb c) { return c.r > 60 && c.r * 10 > c.g * 14 && c.r > 2 * c.b + 10; }
 // The heat look: orange, bright.
 bool glowing(Rgb c) { return c.r > 200 && c.g > 90 && c.g < 200 && c.b < 90; }
-bool flash_like(Rgb c) { return c.r > 230 && c.g > 180 && c.b < 150; }
+// The flash's own colour, drawn unlit: (1, 0.85, 0.35).
+bool flash_like(Rgb c) { return c.r > 240 && std::abs(c.g - 217) < 20 && std::abs(c.b - 89) < 30; }
 
 class HuntView : public ::testing::TestWithParam<const char*> {
 protected:
@@ -91,7 +92,7 @@ protected:
         fs::create_directories(dir_);
     }
     void TearDown() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
+        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
     }
     int run(const std::string& scene, const std::string& commands) {
         std::ofstream(dir_ / "commands.txt") << commands;
@@ -112,7 +113,8 @@ protected:
 
 TEST_P(HuntView, TheAimedRaptorSitsAtTheCrosshairUnderTheSkyGlowsInInfraredAndAShotFlashes) {
     const std::string env = GetParam();
-    // At the first stage, the objective closed and the level fade gone; then aimed, in
+    // At the first stage (a scene loaded straight has no countdown of its own, so one is
+    // set), the objective closed and the level fade gone; then aimed, in
     // infrared, and shot.
     const std::string commands = "pref set-int MountainEnvLevel 1\n"
                                  "pref set-int ForestEnvLevel 1\n"
@@ -120,6 +122,7 @@ TEST_P(HuntView, TheAimedRaptorSitsAtTheCrosshairUnderTheSkyGlowsInInfraredAndAS
                                  "load " + env + "\n"
                                  "step 3\n"
                                  "click /Hunt/UI/ObjectivePanel/Start\n"
+                                 "set GameManager::Timer 600\n"
                                  "step 150\n"
                                  "aim /Stages/Stage1/Raptor1/Body\n"
                                  "step 2\n"

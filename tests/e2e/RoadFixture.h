@@ -32,13 +32,7 @@ struct RoadFixture : testing::Test {
         add_shooter_commands(console);
         add_ads_commands(console, session);
         add_audio_commands(console);
-        // Statics outlive the scenes of earlier tests.
-        GameManager::OneDeath = false;
-        GameManager::PlayerDeath = false;
-        GameManager::LvlSellectionCheck = false;
-        GameManager::Timer = 0;
     }
-    ~RoadFixture() override { GameManager::LvlSellectionCheck = false; }
 
     static SessionOptions options() {
         SessionOptions o;

@@ -19,7 +19,6 @@ constexpr const char* christmas = "2026-12-25T10:00:00Z";
 
 struct RewardsRoad : RoadFixture {
     RewardsRoad() { add_time_commands(console, session); }
-    ~RewardsRoad() override { MouseLook::look_speed = 5.0f; }
 
     // A visit of the menu while the time service reports `moment`.
     void visit(const std::string& moment) { run("time at " + std::string(moment) + "\nload Menu\nstep 2\n"); }

@@ -261,7 +261,7 @@ namespace {
 struct MenuWithAds : Menu {
     MenuWithAds() {
         register_ads_types();
-        AdsManager::isAdsRemoved = false;
+        TypeRegistry::global().reset_statics();
         world.add_system(&reachability);
         world.add_system(&ad_services);
     }

@@ -31,16 +31,18 @@
 #include "game/ads/AdsTypes.h"
 #include "game/hunt/GameManager.h"
 #include "game/hunt/HuntTypes.h"
+#include "game/hunt/InfraredLook.h"
 #include "game/hunt/LevelHandler.h"
 #include "game/hunt/LevelManager.h"
 #include "game/hunt/LevelOrganizer.h"
+#include "shooter/PlayerVitals.h"
 #include "shooter/ScreenFade.h"
 #include "shooter/ShooterTypes.h"
 
 namespace fh::test {
 
-// The player as the hunt sees it: "hitPoints", and a death that starts the 2 s fade to black.
-class StandInPlayer : public Script {
+// The player as the hunt sees it: its hit points, and a death that starts the 2 s fade to black.
+class StandInPlayer : public Script, public PlayerVitals {
     FH_COMPONENT(StandInPlayer)
 public:
     float hitPoints = 200;
@@ -52,6 +54,10 @@ public:
         if (hitPoints < 1 && fade)
             if (auto* f = fade->get_component<ScreenFade>()) f->fade_out(Color::black(), 2);
     }
+    void heal_player(float amount, bool) override { hitPoints += amount; }
+    void update_hunger(float) override {}
+    void update_thirst(float) override {}
+    float hit_points() const override { return hitPoints; }
 };
 
 inline const TypeInfo& StandInPlayer::static_type() {
@@ -64,7 +70,7 @@ inline const TypeInfo& StandInPlayer::static_type() {
 }
 
 // A dinosaur's death as the hunt counts it: the zone of the last shot, then the kill.
-class StandInDino : public Script {
+class StandInDino : public Script, public InfraredLook {
     FH_COMPONENT(StandInDino)
 public:
     int infrared_calls = 0;
@@ -83,6 +89,8 @@ public:
     }
     void DinoInfraredImage() { ++infrared_calls; }
     void OrignalImage() { ++original_calls; }
+    void show_infrared() override { DinoInfraredImage(); }
+    void show_original() override { OrignalImage(); }
 };
 
 inline const TypeInfo& StandInDino::static_type() {
@@ -140,8 +148,7 @@ struct HuntFixture : testing::Test {
         r.add<StandInPlayer>();
         r.add<StandInDino>();
         r.add<StandInBeast>();
-        AdsManager::isAdsRemoved = false;  // statics outlive each test's scene set
-        GameManager::OneDeath = false;
+        r.reset_statics();  // statics outlive each test's scene set
         world.set_prefs(&prefs);
         world.add_system(&reachability);
         world.add_system(&services);

@@ -369,6 +369,21 @@ TEST_F(HuntTest, InfraredSwitchTurnsTheActiveDinosaursAndTheAmbientLight) {
     EXPECT_EQ(AmbientLight::of(world)->colour, Color::white());
 }
 
+TEST_F(HuntTest, TheHealthBarEndsTheHuntAtZeroAndNotAbove) {
+    StageSpec plan;
+    start_hunt(plan);
+    begin();
+    // Set without a hurt, so the player's own death fade stays out of it.
+    at("/Player").get_component<StandInPlayer>()->hitPoints = 0.5f;
+    run(5);
+    EXPECT_FLOAT_EQ(at("/UI/Health").get_component<Slider>()->value(), 0.5f);
+    EXPECT_FALSE(gm().PDeath) << "a bar above 0 is a living player";
+    EXPECT_FALSE(shown("/UI/GameOverPanel"));
+    at("/Player").get_component<StandInPlayer>()->hitPoints = 0;
+    run(0.1);
+    EXPECT_TRUE(gm().PDeath) << "an empty bar starts the game over";
+}
+
 TEST_F(HuntTest, APlayersDeathShowsTheRagdollThenTheGameOverPanel) {
     StageSpec plan;
     start_hunt(plan);

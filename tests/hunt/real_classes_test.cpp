@@ -7,7 +7,9 @@
 #include "game/player/FPSPlayer.h"
 #include "game/player/PlayerTypes.h"
 #include "game/wildlife/AttackingAI.h"
+#include "game/wildlife/ShotDispatch.h"
 #include "game/wildlife/WildlifeTypes.h"
+#include "shooter/ShooterHooks.h"
 #include "hunt/HuntFixture.h"
 
 using namespace fh;
@@ -19,6 +21,8 @@ struct RealClassesTest : HuntFixture {
     RealClassesTest() {
         register_player_types();
         register_wildlife_types();
+        ShotDispatch::install(hooks);
+        world.add_system(&hooks);
         lib.add_template_text("LevelFade", R"({"name": "LevelFade", "components": [{"type": "ScreenFade"}]})");
     }
     static SceneSpec real_scene() {
@@ -30,6 +34,8 @@ struct RealClassesTest : HuntFixture {
             {"name": "Hot", "components": [{"type": "Material"}]}]},)";
         return scene;
     }
+    ~RealClassesTest() override { world.remove_system(&hooks); }
+    ShooterHooks hooks;  // the game's shot dispatch
     Material* look_of(int dino) {
         return at("/Dino" + std::to_string(dino)).get_component<SkinnedMeshRenderer>()->material();
     }

@@ -239,3 +239,26 @@ TEST_F(FrameTest, PartsSwingWhileWalkingDipWhileBitingAndTipOverOnDeath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameTest, WithoutAnAnimatorLegsStrideWhileTheAnimalMovesAndRestWhenItStops) {
+    load(R"({"objects": [{"name": "Deer", "children": [
+      {"name": "Hip", "components": [{"type": "PoseSwing", "walk_degrees": 20, "stride_s": 1}]}]}]})");
+    SceneObject& deer = *world.find_path("/Deer");
+    auto pitch = [&] {
+        const float x = world.find_path("/Deer/Hip")->transform().local_euler_angles().x;
+        return x > 180 ? x - 360 : x;
+    };
+    float widest = 0;
+    for (int i = 0; i < 20; ++i) {
+        deer.transform().set_position(deer.transform().position() + Vec3{0, 0, 0.15f});  // 1.5 m/s
+        world.step(frame_s);
+        widest = std::max(widest, std::abs(pitch()));
+    }
+    EXPECT_GT(widest, 10);
+    run(2);
+    EXPECT_NEAR(pitch(), 0, 0.5f);
+}
+
+}  // namespace

@@ -34,6 +34,7 @@
 #include "game/player/PlayerTypes.h"
 #include "game/player/ScopeOverlay.h"
 #include "game/player/ScopeZoomHandler.h"
+#include "game/wildlife/ShotDispatch.h"
 #include "game/wildlife/WildlifeTypes.h"
 #include "shooter/Movement.h"
 #include "shooter/ShooterHooks.h"
@@ -152,6 +153,8 @@ public:
         register_player_types();
         TypeRegistry::global().add<DeathWatch>();
         lib.attach(world);
+        ShotDispatch::install(hooks);
+        world.add_system(&hooks);
         lib.add_template_text("LevelFade", R"({"name": "LevelFade", "components": [{"type": "ScreenTexture"}, {"type": "ScreenFade"}]})");
         lib.add_template_text("PainFade", R"({"name": "PainFade", "components": [{"type": "ScreenTexture"}, {"type": "PainOverlay"}]})");
         for (const char* d : {"Health", "Hunger", "Thirst"})
@@ -163,7 +166,7 @@ public:
         lib.add_template_text("Hitmarker", R"({"name": "Hitmarker", "components": [{"type": "ScreenTexture"}]})");
     }
     ~PlayerTest() override {
-        ShooterHooks::clear();
+        world.remove_system(&hooks);
         world.remove_system(&input);
     }
 
@@ -225,6 +228,7 @@ public:
     int input_added_ = (world.add_system(&input), 0);  // input is sampled first
     MediaSystems media{world};
     PhysicsSystem physics{world};
+    ShooterHooks hooks;  // the game's shot dispatch
     ContentLibrary lib{"/nonexistent-content"};
 };
 

@@ -8,19 +8,22 @@
 #include "engine/media/MeshRenderer.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/DragRouter.h"
+#include "game/hunt/InfraredLook.h"
 
 using namespace fh;
 using namespace fh::test;
 
 namespace {
 
-// A dinosaur's two looks, as the scope overlay switches them by name.
-class LookRecorder : public Script {
+// A dinosaur's two looks, as the scope overlay switches them.
+class LookRecorder : public Script, public InfraredLook {
     FH_COMPONENT(LookRecorder)
 public:
     int original = 0, infrared = 0;
     void OrignalImage() { ++original; }
     void DinoInfraredImage() { ++infrared; }
+    void show_infrared() override { DinoInfraredImage(); }
+    void show_original() override { OrignalImage(); }
 };
 
 const TypeInfo& LookRecorder::static_type() {

@@ -188,6 +188,18 @@ TEST_F(VitalsTest, HungerIsHeldAtItsMaximumAndThenStarves) {
     EXPECT_FLOAT_EQ(player().hungerPoints, 100);
 }
 
+TEST_F(VitalsTest, HungerAndThirstRiseByOnePointEachInterval) {
+    // Well below the cap of 100, so a larger step would show.
+    load({.player = {{"usePlayerHunger", "true"}, {"hungerPoints", "50"}, {"usePlayerThirst", "true"},
+                     {"thirstPoints", "50"}}});
+    for (const auto& [after_s, points] : {std::pair{6.9f, 50.0f}, std::pair{0.2f, 51.0f}, std::pair{7.0f, 52.0f}}) {
+        run(after_s);
+        SCOPED_TRACE(testing::Message() << "at " << world.clock().now() << " s");
+        EXPECT_FLOAT_EQ(player().hungerPoints, points);
+        EXPECT_FLOAT_EQ(player().thirstPoints, points);
+    }
+}
+
 struct NeedCase {
     float points;
     Color colour;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerFixture.h"
+#include "shooter/MouseLook.h"
 
 using namespace fh;
 using namespace fh::test;
@@ -161,6 +162,13 @@ TEST_F(ZoomTest, CrosshairAlphaAndPictures) {
     EXPECT_EQ(crosshair().texture, "aim");
     EXPECT_EQ(hitmarker().texture, "marker");
     EXPECT_FLOAT_EQ(player().pickupReticleColor.a, 0.5f);
+    // While deadzone aiming moves the gun with the look, the crosshair is stronger.
+    at<MouseLook>("/Player/Look").deadzone_aiming = true;
+    step(2);  // the player's frame runs before the look's: it sees the last frame's look
+    EXPECT_FLOAT_EQ(crosshair().color.a, 0.5f) << "look-dragging in deadzone aiming";
+    at<MouseLook>("/Player/Look").deadzone_aiming = false;
+    step(2);
+    EXPECT_FLOAT_EQ(crosshair().color.a, 0.25f);
     rifle().aiming_crosshair = false;
     step();
     EXPECT_FLOAT_EQ(crosshair().color.a, 0);

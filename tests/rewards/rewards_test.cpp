@@ -48,7 +48,6 @@ struct Rewards : testing::Test {
         add_session_commands(console, session);
         session.content().add_scene_text("Small", small_scene);
     }
-    ~Rewards() override { MouseLook::look_speed = 5.0f; }
     static SessionOptions options() {
         SessionOptions o;
         o.memory_prefs = true;

@@ -50,6 +50,7 @@ public:
     void heal_player(float amount, bool) override { healed += amount; }
     void update_hunger(float amount) override { hunger += amount; }
     void update_thirst(float amount) override { thirst += amount; }
+    float hit_points() const override { return 200; }
 };
 
 inline const TypeInfo& HuntStub::static_type() {
@@ -115,12 +116,11 @@ protected:
         TypeRegistry::global().add<HuntStub>();
         TypeRegistry::global().add<PlayerStub>();
         lib.attach(world);
+        world.add_system(&hooks);
     }
     ~ShooterTest() override {
-        ShooterHooks::clear();
-        Weapon::in_hand = {};
-        WeaponSet::instance = {};
-        MouseLook::look_speed = 5;
+        world.remove_system(&hooks);
+        TypeRegistry::global().reset_statics();
         world.remove_system(&input);
     }
 
@@ -156,6 +156,7 @@ protected:
     MediaSystems media{world};
     PhysicsSystem physics{world};
     ContentLibrary lib{"/nonexistent-content"};
+    ShooterHooks hooks;  // empty unless a test sets one
 };
 
 }  // namespace fh::test

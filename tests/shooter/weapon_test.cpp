@@ -19,7 +19,7 @@ std::string box_at(float z, const std::string& name = "Target", const std::strin
 struct WeaponTest : ShooterTest {
     std::vector<std::string> hits;  // objects the shot dispatch saw
     void record_hits() {
-        ShooterHooks::shot_dispatch = [this](const ShotHit& h) { hits.push_back(h.object ? h.object->name() : "?"); };
+        hooks.shot_dispatch = [this](const ShotHit& h) { hits.push_back(h.object ? h.object->name() : "?"); };
     }
 };
 
@@ -43,7 +43,7 @@ TEST_F(WeaponTest, ShotHitsTheAimedBoxWithinRangeAndMissesBeyondIt) {
             EXPECT_EQ(hits[0], "Target");
         }
         EXPECT_EQ(at<PlayerStub>("/Player").hit_times, c.hit ? 1 : 0) << "a hit tells the player";
-        ShooterHooks::clear();
+        hooks.shot_dispatch = nullptr;
     }
 }
 
@@ -87,7 +87,7 @@ TEST_F(WeaponTest, TheShotDispatchRunsBeforeTheDamageByLayer) {
                           "components": [{"type": "BoxCollider"}, {"type": "Character", "hit_points": 100}]})"));
     auto& guard = at<Character>("/Guard");
     std::vector<float> seen;
-    ShooterHooks::shot_dispatch = [&](const ShotHit& h) {
+    hooks.shot_dispatch = [&](const ShotHit& h) {
         seen.push_back(h.object->get_component_in_parent<Character>()->hit_points);
         EXPECT_EQ(h.weapon, &rifle());
     };
@@ -185,7 +185,7 @@ TEST_F(WeaponTest, ReloadingShellByShellMarksTheLastStep) {
 
 TEST_F(WeaponTest, SwitchingTakesItsTimeAndSkipsWeaponsNotCarried) {
     std::vector<std::string> order;
-    ShooterHooks::weapon_set_start = [&](WeaponSet& set) {
+    hooks.weapon_set_start = [&](WeaponSet& set) {
         order.push_back("hook, in hand: " + std::string(Weapon::in_hand ? Weapon::in_hand->object().name() : "none"));
         set.weapon(1)->damage = 77;  // the armory's hand-over
     };

@@ -93,17 +93,19 @@ TEST_F(PrefStoreProcesses, AKilledGameKeepsWritesOlderThanOneSecond) {
     int ready = -1;
     const pid_t child = start_child(ready, [this](int fd) {
         PrefStore s(path_);
+        PrefStore::Clock::time_point now{};
+        s.set_time_source([&now] { return now; });
         s.set_int("Cash", 1234);
         s.set_string("Time", "12/22/2026 23:15:00");
-        notify(fd);
-        for (;;) {  // frames at about 60 per second
+        for (int frame = 0; frame < 60; ++frame) {  // one second of frames at 60 per second
+            now += 16ms;
             s.flush_if_due();
-            std::this_thread::sleep_for(16ms);
         }
+        notify(fd);
+        for (;;) pause();  // killed with the writes a second old
     });
     ASSERT_GT(child, 0);
     ASSERT_TRUE(wait_ready(ready));
-    std::this_thread::sleep_for(1500ms);
     kill_and_reap(child);
 
     LogCapture log;

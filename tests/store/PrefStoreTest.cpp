@@ -10,7 +10,6 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <thread>
 
 namespace fh {
 namespace {
@@ -227,11 +226,16 @@ TEST_F(PrefStoreFlush, WritesWaitForTheFlushDelayThenGoTogether) {
 
 TEST_F(PrefStoreFlush, TheOldestUnflushedWriteSetsTheDeadline) {
     PrefStore s(path_);
+    PrefStore::Clock::time_point now{};
+    s.set_time_source([&now] { return now; });
     s.set_int("Cash", 1);
-    const auto first_written = PrefStore::Clock::now();
-    std::this_thread::sleep_for(300ms);
+    now += 300ms;
     s.set_int("Cash", 2);  // later writes do not push the flush back
-    s.flush_if_due(first_written + PrefStore::flush_delay);
+    now += PrefStore::flush_delay - 300ms - 1ms;
+    s.flush_if_due();
+    EXPECT_EQ(on_disk("Cash"), -1) << "not yet due";
+    now += 1ms;
+    s.flush_if_due();
     EXPECT_EQ(on_disk("Cash"), 2);
 }
 

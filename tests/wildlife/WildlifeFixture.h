@@ -39,8 +39,10 @@
 #include "game/wildlife/AttackingBeastAI.h"
 #include "game/wildlife/OtherAnimalAI.h"
 #include "game/wildlife/SurvivalAI.h"
+#include "game/wildlife/ShotDispatch.h"
 #include "game/wildlife/WildlifeTypes.h"
 #include "shooter/HitTest.h"
+#include "shooter/ShooterHooks.h"
 #include "shooter/ShooterTypes.h"
 #include "shooter/Weapon.h"
 
@@ -66,13 +68,11 @@ struct WildlifeTest : testing::Test {
         register_hunt_types();
         register_player_types();
         register_wildlife_types();
-        // Statics outlive each test's scene set.
-        GameManager::OneDeath = false;
-        GameManager::PlayerDeath = false;
-        GameManager::BodyShots = 0;
-        GameManager::HeadShots = 0;
+        TypeRegistry::global().reset_statics();  // statics outlive each test's scene set
         world.set_prefs(&prefs);
         lib.attach(world);
+        ShotDispatch::install(hooks);
+        world.add_system(&hooks);
         add_templates(lib);
     }
 
@@ -282,6 +282,7 @@ struct WildlifeTest : testing::Test {
     World world;
     MediaSystems media{world};
     PhysicsSystem physics{world};
+    ShooterHooks hooks;  // the game's shot dispatch
     NavSystem nav{world};
     ContentLibrary lib{"/nonexistent-content"};
     Ref<Weapon> gun_;

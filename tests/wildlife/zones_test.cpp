@@ -27,8 +27,8 @@ struct ZonesTest : WildlifeTest {
         auto ray = physics.raycast(from, dir, 1000);
         ASSERT_TRUE(ray);
         ShotHit hit{nullptr, ray->object, ray->collider, ray->point, ray->normal, ray->distance, dir};
-        ASSERT_TRUE(ShooterHooks::arrow_dispatch);
-        ShooterHooks::arrow_dispatch(hit);
+        ASSERT_TRUE(hooks.arrow_dispatch);
+        hooks.arrow_dispatch(hit);
     }
 };
 

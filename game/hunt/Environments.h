@@ -1,0 +1,36 @@
+#pragma once
+// The three hunting environments, in "CurrentEnvIndex" order, and the store keys that
+// the menu, the armory, the hunt and the bot share. One table, so a renamed scene or key
+// changes in one place.
+
+#include <array>
+#include <string_view>
+
+namespace fh {
+
+namespace keys {
+inline constexpr const char* Cash = "Cash";
+inline constexpr const char* CurrentEnvIndex = "CurrentEnvIndex";  // 0 Mountain, 1 Forest, 2 Island
+inline constexpr const char* EquipIndex = "EquipIndex";            // the equipped gun, 0-11
+inline constexpr const char* CurrentGunIndex = "CurrentGunIndex";  // the gun on display in the armory
+}  // namespace keys
+
+struct Environment {
+    const char* name;          // as the menu and the bot name it
+    const char* scene;         // its hunt scene
+    const char* progress_key;  // the stage reached, 1 to the last stage
+    const char* records;       // LevelOrganizer's array of its stage records
+};
+
+inline constexpr std::array<Environment, 3> environments = {{
+    {"Mountain", "Mountain", "MountainEnvLevel", "MountainlevelData"},
+    {"Forest", "Jungle", "ForestEnvLevel", "ForestlevelData"},
+    {"Island", "Island", "IslandEnvLevel", "IslandlevelData"},
+}};
+
+// The environment at a "CurrentEnvIndex", or null outside 0-2.
+inline const Environment* environment_at(int index) {
+    return index >= 0 && index < static_cast<int>(environments.size()) ? &environments[index] : nullptr;
+}
+
+}  // namespace fh
