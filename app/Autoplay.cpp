@@ -262,13 +262,13 @@ void Autoplay::before_frame() {
     ad_seen_s_ = 0;
 
     // Which screen is up: a new controller means a new scene.
-    const void* key = nullptr;
+    std::uint64_t key = 0;
     Where where = Where::loading;
     if (GameManager* gm = GameManager::instance.get(); gm && world().active_scene_name() != "Menu") {
-        key = gm;
+        key = gm->object().id();
         where = Where::hunt;
     } else if (MenuManager* menu = MenuManager::Instance.get()) {
-        key = menu;
+        key = menu->object().id();
         where = Where::menu;
     }
     if (key != scene_key_) {

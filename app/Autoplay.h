@@ -20,6 +20,7 @@
 //   fh::Autoplay bot(session, options, std::cout);
 //   int code = bot.run();  // steps the session's world until the hunts are played
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -154,7 +155,9 @@ private:
     std::ostream& out_;
 
     Where where_ = Where::loading;
-    const void* scene_key_ = nullptr;  // the menu or hunt controller of the scene in play
+    // The object id of the scene's menu or hunt controller (0: none); an id, as a new
+    // controller may take the place in memory of the one before.
+    std::uint64_t scene_key_ = 0;
     long idle_frames_ = 0;  // frames without progress in the menu
     bool done_ = false;
     std::string failure_;

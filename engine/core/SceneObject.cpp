@@ -10,6 +10,11 @@ SceneObject::SceneObject(World& world, std::string name)
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::set_tag(std::string t) {
+    tag_ = std::move(t);
+    world_->objects_changed();
+}
+
 void SceneObject::set_layer(int layer) {
     if (layer < 0 || layer > 31) {
         log_line(path() + ": layer " + std::to_string(layer) + " is outside 0-31");

@@ -28,6 +28,8 @@
 
 namespace fh {
 
+class Collider;
+struct Collision;
 class Component;
 class Script;
 class Sequence;
@@ -71,6 +73,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
     std::vector<StaticInfo> statics;
+    bool contact_hooks = false;  // a script that overrides a trigger or collision hook
 
     const FieldInfo* find_field(std::string_view n) const;
     const OpInfo* find_op(std::string_view n) const;
@@ -301,6 +304,27 @@ struct ArgKind<SceneObject*> {
 
 void start_named_sequence(Component& c, const std::string& name, Sequence&& s);
 
+// Whether T (a script) overrides any of the contact hooks. A hook T hides from us
+// counts as overridden.
+template <class T>
+constexpr bool has_contact_hooks() {
+    if constexpr (!std::is_base_of_v<Script, T>) {
+        return false;
+    } else if constexpr (requires {
+                             &T::on_trigger_enter;
+                             &T::on_trigger_exit;
+                             &T::on_collision_enter;
+                             &T::on_collision_exit;
+                         }) {
+        return !std::is_same_v<decltype(&T::on_trigger_enter), void (Script::*)(Collider&)> ||
+               !std::is_same_v<decltype(&T::on_trigger_exit), void (Script::*)(Collider&)> ||
+               !std::is_same_v<decltype(&T::on_collision_enter), void (Script::*)(Collision&)> ||
+               !std::is_same_v<decltype(&T::on_collision_exit), void (Script::*)(Collision&)>;
+    } else {
+        return true;
+    }
+}
+
 }  // namespace detail
 
 template <class T>
@@ -308,6 +332,7 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(const char* name) {
         info_.name = name;
+        info_.contact_hooks = detail::has_contact_hooks<T>();
         if constexpr (!std::is_abstract_v<T>) info_.create = [] { return std::make_unique<T>(); };
     }
 

@@ -49,12 +49,14 @@ void World::remove_system(System* s) { systems_.erase(std::remove(systems_.begin
 SceneObject& World::create_object(std::string name, SceneObject* parent) {
     auto o = std::make_shared<SceneObject>(*this, std::move(name));
     o->id_ = next_id_++;
+    ++objects_version_;
     objects_.push_back(o);
     if (parent) o->transform().set_parent(&parent->transform(), false);
     return *o;
 }
 
 void World::component_attached(Component& c) {
+    ++objects_version_;
     if (auto* s = dynamic_cast<Script*>(&c)) scripts_.push_back(s);
     if (building_ == 0 && c.object().active_in_hierarchy()) {
         if (auto* s = dynamic_cast<Script*>(&c); s && !s->created_) {
@@ -96,6 +98,7 @@ void World::activate(SceneObject& root) {
 }
 
 void World::set_active_changed(SceneObject& o, bool was_active) {
+    ++objects_version_;
     if (o.active_in_hierarchy() && !was_active) {
         if (building_ == 0) activate(o);
     } else if (!o.active_in_hierarchy() && was_active) {
@@ -112,6 +115,7 @@ void World::set_active_changed(SceneObject& o, bool was_active) {
 }
 
 void World::enabled_changed(Component& c) {
+    ++objects_version_;
     if (building_ > 0) return;
     if (auto* s = dynamic_cast<Script*>(&c); s && !s->created_) return;
     live_change(c);
@@ -158,6 +162,7 @@ void World::destroy_now(SceneObject& object) {
 
 void World::destroy_tree(SceneObject& root) {
     if (root.is_destroyed()) return;
+    ++objects_version_;
     // The root leaves its parent; the subtree goes with it.
     if (root.transform().parent()) {
         auto& siblings = root.transform().parent()->children_;

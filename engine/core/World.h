@@ -107,6 +107,11 @@ public:
     }
     Component* find_component(const TypeInfo& type, bool include_inactive = false) const;
     const std::vector<std::shared_ptr<SceneObject>>& objects() const { return objects_; }
+    // Bumps whenever an object is made or destroyed, turns active or inactive, is
+    // retagged, or a component is added, enabled or disabled: a look-up over the objects
+    // may keep its answer while it stands.
+    std::uint64_t objects_version() const { return objects_version_; }
+    void objects_changed() { ++objects_version_; }
     std::vector<SceneObject*> roots() const;
 
     // While a loader builds a tree, new components wait for activate().
@@ -206,6 +211,7 @@ private:
     bool needs_compact_ = false;
     int building_ = 0;
     std::uint64_t next_id_ = 1;
+    std::uint64_t objects_version_ = 0;
 
     SceneBuilder scene_builder_;
     TemplateFinder template_finder_;

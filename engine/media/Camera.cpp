@@ -59,12 +59,36 @@ Ray Camera::screen_to_ray(Vec2 pixels) const {
     return viewport_to_ray({pixels.x / static_cast<float>(s.width), pixels.y / static_cast<float>(s.height)});
 }
 
-Camera* Camera::main(World& world) {
+namespace {
+
+bool qualifies_as_main(const Camera& c) {
+    const SceneObject& o = c.object();
+    return !o.is_destroyed() && o.active_in_hierarchy() && o.tag() == "MainCamera" && c.enabled();
+}
+
+Camera* find_main(World& world) {
     for (const auto& o : world.objects()) {
         if (o->is_destroyed() || !o->active_in_hierarchy() || o->tag() != "MainCamera") continue;
         if (auto* c = o->get_component<Camera>(); c && c->enabled()) return c;
     }
     return nullptr;
+}
+
+}  // namespace
+
+Camera* CameraSystem::main_camera(World& world) {
+    const std::uint64_t version = world.objects_version();
+    if (main_known_ && main_version_ == version) return main_ && qualifies_as_main(*main_) ? main_.get() : nullptr;
+    Camera* found = find_main(world);
+    main_ = found;
+    main_version_ = version;
+    main_known_ = true;
+    return found;
+}
+
+Camera* Camera::main(World& world) {
+    if (auto* cameras = world.find_system<CameraSystem>()) return cameras->main_camera(world);
+    return find_main(world);
 }
 
 }  // namespace fh

@@ -2,10 +2,15 @@
 // What the cameras share: the screen size. Cameras reach it with
 // world().find_system<CameraSystem>(); the window or a test sets the size.
 
+#include <cstdint>
+
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/media/Screen.h"
 
 namespace fh {
+
+class Camera;
 
 class CameraSystem : public System {
 public:
@@ -13,8 +18,15 @@ public:
     // Sizes below one pixel are logged and refused.
     void set_screen_size(int width, int height);
 
+    // Camera::main's answer: scripts ask for it many times a frame, and the look goes
+    // through every object, so it is kept while no object changes.
+    Camera* main_camera(World& world);
+
 private:
     Screen screen_;
+    Ref<Camera> main_;
+    std::uint64_t main_version_ = 0;
+    bool main_known_ = false;
 };
 
 }  // namespace fh

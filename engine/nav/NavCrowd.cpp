@@ -261,6 +261,13 @@ bool NavCrowd::set_destination(AgentId id, Vec3 target) {
         log_line("nav crowd: set_destination: non-finite target");
         return false;
     }
+    // Scripts set their destination every frame; a target that has not gone far keeps
+    // its route, unless the route was refused.
+    if (slot->has_destination && distance(target, slot->asked) <= replan_distance) {
+        const unsigned char state = detour_->crowd->getAgent(slot->index)->targetState;
+        if (slot->stopped || (state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED))
+            return true;
+    }
     const Vec3 start{slot->params.radius * 2 + 0.5f, slot->params.height, slot->params.radius * 2 + 0.5f};
     const std::optional<Vec3> on_mesh = detour_->nearest(*shared_, target, start);
     if (!on_mesh) {
@@ -268,6 +275,7 @@ bool NavCrowd::set_destination(AgentId id, Vec3 target) {
         return false;
     }
     slot->destination = *on_mesh;
+    slot->asked = target;
     slot->has_destination = true;
     slot->had_path = false;
     if (!slot->stopped && !request_move(*slot)) {
@@ -398,7 +406,20 @@ void NavCrowd::update(float dt) {
     if (dt == 0.0f) return;
     const int steps = std::clamp(static_cast<int>(std::ceil(dt / kMaxStep)), 1, kMaxSteps);
     const float step = dt / static_cast<float>(steps);
-    for (int i = 0; i < steps; ++i) detour_->crowd->update(step, nullptr);
+    for (int i = 0; i < steps; ++i) {
+        // Avoidance samples velocities against neighbours; with none in range in the
+        // last update (their range is six radii and more) it has nothing to avoid.
+        dtCrowd& crowd = *detour_->crowd;
+        for (const Slot& slot : slots_) {
+            if (slot.index < 0) continue;
+            dtCrowdAgent* agent = crowd.getEditableAgent(slot.index);
+            if (agent->nneis > 0)
+                agent->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+            else
+                agent->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        }
+        crowd.update(step, nullptr);
+    }
 }
 
 }  // namespace fh

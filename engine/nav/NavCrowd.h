@@ -30,6 +30,8 @@ public:
 
     // max_agent_radius bounds the radius of any agent added (it sizes the neighbour search).
     explicit NavCrowd(const NavMesh& mesh, int max_agents = 128, float max_agent_radius = 2.0f);
+
+    static constexpr float replan_distance = 0.25f;  // m
     ~NavCrowd();
     NavCrowd(const NavCrowd&) = delete;
     NavCrowd& operator=(const NavCrowd&) = delete;
@@ -42,7 +44,8 @@ public:
     int agent_count() const;
 
     // A target off the mesh becomes the nearest walkable point to it. Returns whether
-    // such a point was found; if not, the agent keeps its old destination.
+    // such a point was found; if not, the agent keeps its old destination. A target
+    // within replan_distance of the one asked before keeps the route planned for that.
     bool set_destination(AgentId id, Vec3 target);
     std::optional<Vec3> destination(AgentId id) const;  // on the mesh; empty if none
 
@@ -76,6 +79,7 @@ private:
         int index = -1;            // in the Detour crowd; -1: free slot
         AgentParams params;
         Vec3 destination;
+        Vec3 asked;  // the target as set_destination was given it
         bool has_destination = false;
         bool stopped = false;
         bool had_path = false;          // path planned when stopped

@@ -24,6 +24,11 @@ struct BodyDesc {
     bool kinematic = false;     // moved only by set_transform, pushes dynamic bodies
     std::uint64_t user_value = 0;  // handed back in hits and contacts
     bool enabled = true;        // a disabled body is out of the world until enabled
+    // Contacts that cannot matter are never tested: bodies of one nonzero group never
+    // meet (the colliders of one moving thing), nor two bodies that do not move on their
+    // own (static or kinematic) when neither is a trigger or has listeners.
+    std::uint64_t group = 0;
+    bool listened = true;  // someone handles its contacts
 };
 
 enum class ForceMode {

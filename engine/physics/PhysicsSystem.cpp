@@ -169,8 +169,15 @@ void PhysicsSystem::join(Collider& c) {
     d.kinematic = motion == Motion::kinematic || motion == Motion::part;
     d.mass = motion == Motion::dynamic ? usable_mass(*body) : 0;
     d.user_value = handle(index, e.generation);
+    e.collider = &c;
+    e.body = body;
+    e.motion = motion;
+    e.group = d.group = group_for(e);
+    e.listened = d.listened = listened(o);
     e.id = physics_.add_body(d);
     if (!e.id.valid()) {  // the physics world said why
+        e.collider = nullptr;
+        e.body = nullptr;
         free_.push_back(index);
         return;
     }
@@ -260,6 +267,41 @@ void PhysicsSystem::apply_motion(Entry& e, Motion m, RigidBody* body) {
     e.kinematic = body && body->kinematic;
     e.mass = body ? body->mass : 0;
     if (body) body->driven_ = e.collider;
+    update_contact_filter(e);
+}
+
+// The colliders of one rigid body share its object's id; static ones have none.
+std::uint64_t PhysicsSystem::group_for(const Entry& e) {
+    switch (e.motion) {
+    case Motion::fixed: return 0;
+    case Motion::kinematic:
+    case Motion::dynamic: return e.body ? e.body->object().id() + 1 : 0;
+    case Motion::part: {
+        const RigidBody* body = e.collider->attached_rigid_body();
+        return body ? body->object().id() + 1 : 0;
+    }
+    }
+    return 0;
+}
+
+// Contacts go to the scripts on the collider's own object. A script class with no type
+// of its own might handle them.
+bool PhysicsSystem::listened(const SceneObject& o) {
+    const TypeInfo& script = Script::static_type();
+    for (const auto& c : o.components()) {
+        const TypeInfo& t = c->type_info();
+        if (t.contact_hooks || &t == &script) return true;
+    }
+    return false;
+}
+
+void PhysicsSystem::update_contact_filter(Entry& e) {
+    const std::uint64_t group = group_for(e);
+    const bool heard = listened(e.collider->object());
+    if (group == e.group && heard == e.listened) return;
+    e.group = group;
+    e.listened = heard;
+    physics_.set_contact_filter(e.id, group, heard);
 }
 
 void PhysicsSystem::rigid_body_changed(RigidBody& body) {
@@ -302,6 +344,8 @@ void PhysicsSystem::sync(Entry& e, Vec3 gravity) {
     }
     if (e.body && (e.body->kinematic != e.kinematic || e.body->mass != e.mass))
         apply_motion(e, e.body->kinematic ? Motion::kinematic : Motion::dynamic, e.body);
+    // Scripts come and go on objects; a few pointer compares a collider.
+    if (listened(o) != e.listened) update_contact_filter(e);
     // Anything its object did since the last step: a move, a teleport of a dynamic body.
     const Transform& t = o.transform();
     const Vec3 p = t.position();

@@ -109,6 +109,8 @@ private:
         bool trigger = false;
         bool kinematic = false;  // as applied, for bodies
         float mass = 0;
+        std::uint64_t group = 0;  // as given to the world: the moving thing it is part of
+        bool listened = true;     // a script on its object handles contacts
         Vec3 position;  // pose last put into or read from the world
         Quat rotation;
     };
@@ -126,6 +128,9 @@ private:
     Motion motion_for(Collider& c, RigidBody*& body) const;
     void apply_motion(Entry& e, Motion m, RigidBody* body);
     void sync(Entry& e, Vec3 gravity);
+    static std::uint64_t group_for(const Entry& e);
+    static bool listened(const SceneObject& o);
+    void update_contact_filter(Entry& e);
     void deliver(const ContactEvent& event);
     void connect_taps();
 

@@ -102,6 +102,8 @@ struct Body {
     bool kinematic = false;
     float mass = 0;
     std::uint64_t user_value = 0;
+    std::uint64_t group = 0;
+    bool listened = true;
     bool enabled = true;
     bool in_world = false;
     bool fresh = false;  // placed or changed since the last step: look at its pairs even among sleepers
@@ -188,11 +190,16 @@ struct LayerMatrix {
     bool collide(int a, int b) const { return (rows[a] >> b) & 1u; }
 };
 
-// Whether two bodies can meet at all: both in, a pair of layers that collide, and not
-// two static bodies.
+// Whether two bodies can meet at all: both in, a pair of layers that collide, not two
+// static bodies, not parts of one group, and not two bodies that only go where they are
+// put with nothing to tell.
 bool may_touch(const Body& a, const Body& b, const LayerMatrix& layers) {
     if (!a.enabled || !b.enabled) return false;
-    if (a.motion() == Motion::fixed && b.motion() == Motion::fixed) return false;
+    const Motion ma = a.motion(), mb = b.motion();
+    if (ma == Motion::fixed && mb == Motion::fixed) return false;
+    if (a.group != 0 && a.group == b.group) return false;
+    if (ma != Motion::dynamic && mb != Motion::dynamic && !a.trigger && !b.trigger && !a.listened && !b.listened)
+        return false;
     return layers.collide(a.layer, b.layer);
 }
 
@@ -330,6 +337,8 @@ struct PhysicsWorld::Impl {
 
     std::vector<BodyId> fresh;     // bodies with the fresh flag set
     std::vector<Touch> touching;   // pairs in contact after the last step
+    // touching by body: (body, partner) for both ends of each pair, sorted by slot
+    std::vector<std::pair<BodyId, BodyId>> partners;
     std::vector<Touch> found;      // pairs found in this step
     std::vector<ContactEvent> events;
     std::vector<ContactEvent> enters;
@@ -371,17 +380,24 @@ struct PhysicsWorld::Impl {
     // Wakes the dynamic bodies touching this one, so they fall or move on when it
     // goes away or changes.
     void wake_partners(BodyId id) {
-        for (const Touch& t : touching) {
-            BodyId other;
-            if (t.a == id)
-                other = t.b;
-            else if (t.b == id)
-                other = t.a;
-            else
-                continue;
-            Body* o = find(other);
+        auto it = std::lower_bound(partners.begin(), partners.end(), id.index,
+                                   [](const auto& p, std::uint32_t index) { return p.first.index < index; });
+        for (; it != partners.end() && it->first.index == id.index; ++it) {
+            if (!(it->first == id)) continue;  // an earlier body in a reused slot
+            Body* o = find(it->second);
             if (o && o->in_world && o->motion() == Motion::dynamic) o->rigid->activate(true);
         }
+    }
+
+    // So a body that moves or changes wakes its partners without a look at every contact.
+    void index_partners() {
+        partners.clear();
+        for (const Touch& t : touching) {
+            partners.emplace_back(t.a, t.b);
+            partners.emplace_back(t.b, t.a);
+        }
+        std::sort(partners.begin(), partners.end(),
+                  [](const auto& l, const auto& r) { return l.first.index < r.first.index; });
     }
 
     // Puts the body's motion, trigger flag and membership into Bullet. Re-adding it
@@ -571,6 +587,7 @@ struct PhysicsWorld::Impl {
         }
         events.insert(events.end(), enters.begin(), enters.end());
         std::swap(touching, found);
+        index_partners();
     }
 };
 
@@ -601,6 +618,8 @@ BodyId PhysicsWorld::add_body(const BodyDesc& desc) {
     body->mass = desc.mass;
     body->kinematic = desc.kinematic;
     body->user_value = desc.user_value;
+    body->group = desc.group;
+    body->listened = desc.listened;
     body->enabled = desc.enabled;
     if (desc.shape.is_terrain() && (desc.mass > 0 || desc.kinematic)) {
         complain("add_body", "terrain shapes are static; mass and kinematic flag ignored");
@@ -744,6 +763,15 @@ float PhysicsWorld::mass(BodyId id) const {
 std::uint64_t PhysicsWorld::user_value(BodyId id) const {
     const Body* b = impl_->get(id, "user_value");
     return b ? b->user_value : 0;
+}
+
+void PhysicsWorld::set_contact_filter(BodyId id, std::uint64_t group, bool listened) {
+    Body* b = impl_->get(id, "set_contact_filter");
+    if (!b || (b->group == group && b->listened == listened)) return;
+    impl_->wake_partners(id);
+    b->group = group;
+    b->listened = listened;
+    impl_->apply_motion(*b);
 }
 
 void PhysicsWorld::set_transform(BodyId id, Vec3 position, Quat rotation) {

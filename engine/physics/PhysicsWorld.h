@@ -45,6 +45,8 @@ public:
     void set_mass(BodyId id, float mass);  // 0 makes it static
     float mass(BodyId id) const;
     std::uint64_t user_value(BodyId id) const;
+    // As in BodyDesc; a change renews the body's pairs.
+    void set_contact_filter(BodyId id, std::uint64_t group, bool listened);
 
     // Teleports a static or dynamic body; a kinematic body sweeps there over the next
     // step, pushing what is in its way.
@@ -78,7 +80,7 @@ public:
     // One fixed step of dt seconds; then contact_events() holds what began and ended
     // in it, once per entry: a pair with a trigger in it gives trigger events, two solid
     // bodies collision events, two static bodies nothing (kinematic ones count as
-    // moving). Sleeping bodies keep their contacts. Contacts ended by removing or
+    // moving, unless neither of the two is listened to); bodies of one group nothing. Sleeping bodies keep their contacts. Contacts ended by removing or
     // disabling a body between steps are reported by the next step.
     void step(float dt);
     const std::vector<ContactEvent>& contact_events() const;

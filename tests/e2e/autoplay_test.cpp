@@ -1,10 +1,14 @@
 // The autoplay bot's transcript names why a hunt was lost, and the bot restarts the
-// stage: each loss is brought about in the real Mountain scene while the bot plays.
+// stage: each loss is brought about in the real Mountain scene while the bot plays. And
+// the bot wins every stage of each environment in turn.
 
 #include <functional>
+#include <sstream>
 
 #include "app/Autoplay.h"
+#include "app/Session.h"
 #include "e2e/RoadFixture.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
 using namespace fh;
@@ -75,5 +79,52 @@ TEST_P(AutoplayLoss, TheTranscriptGivesTheCauseAndTheBotPlaysTheStageAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Mountain, AutoplayLoss, testing::ValuesIn(losses),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+// The bot's run through all eight stages of an environment from a fresh store, as
+// `play --headless --autoplay --env E --hunts 8 --seed S` plays it: every stage is won
+// (as it was before routes were kept while their targets stand still, and before the
+// contacts nobody hears were dropped).
+struct EightStages {
+    int env;
+    const char* name;
+    std::uint64_t seed;
+};
+const EightStages eight_stage_runs[] = {{0, "Mountain", 1}, {0, "Mountain", 7}, {1, "Forest", 1},
+                                        {1, "Forest", 7},   {2, "Island", 1},   {2, "Island", 7}};
+
+struct AutoplayEightStages : testing::TestWithParam<EightStages> {};
+
+TEST_P(AutoplayEightStages, EveryStageIsWonInTurn) {
+    const EightStages& run = GetParam();
+    set_log_quiet(true);
+    SessionOptions o;
+    o.memory_prefs = true;
+    o.seed = run.seed;
+    Session session(o);
+    AutoplayOptions options;
+    options.env = run.env;
+    options.hunts = 8;
+    std::ostringstream transcript;
+    Autoplay bot(session, options, transcript);
+    ASSERT_EQ(bot.run(), 0) << transcript.str();
+    set_log_quiet(false);
+    const std::string t = transcript.str();
+    const std::string scene = run.env == 1 ? "Forest" : run.name;
+    for (int stage = 1; stage <= 8; ++stage) {
+        const std::string hunt = "hunt " + std::to_string(stage) + ": " + scene + " stage " + std::to_string(stage) + " ";
+        const size_t at = t.find(hunt);
+        ASSERT_NE(at, std::string::npos) << hunt << "\n" << t;
+        const size_t result = t.find("  result: ", at);
+        ASSERT_NE(result, std::string::npos) << t;
+        EXPECT_EQ(t.compare(result, 16, "  result: won af"), 0) << hunt << "\n" << t;
+    }
+    EXPECT_EQ(t.find("result: lost"), std::string::npos) << t;
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, AutoplayEightStages, testing::ValuesIn(eight_stage_runs),
+                         [](const auto& info) {
+                             return std::string(info.param.name) + "Seed" + std::to_string(info.param.seed);
+                         });
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The authored content holds together: the menu's stage records and the hunt scenes'
-// stage handlers tell the same objectives, every stage can be won, the second waves sit
-// where the dinosaurs reveal them, the templates load, and the gun catalogue keeps its
-// categories apart.
+// stage handlers tell the same objectives, every stage can be won, each environment has
+// a herd, the second waves sit where the dinosaurs reveal them, the templates load, and
+// the gun catalogue keeps its categories apart.
 
 #include <filesystem>
 #include <set>
@@ -45,7 +45,7 @@ TEST_P(ContentTest, EveryStageAgreesWithItsRecordAndCanBeWon) {
     run("load Menu\nstep 1\n");
     LevelOrganizer* organizer = LevelOrganizer::instance.get();
     ASSERT_TRUE(organizer);
-    int infrared = 0, by_kind[4] = {};
+    int infrared = 0, by_kind[4] = {}, herds = 0;
     for (int stage = 1; stage <= 8; ++stage) {
         SCOPED_TRACE(std::string(e.scene) + " stage " + std::to_string(stage));
         session.prefs().set_int("CurrentEnvIndex", e.env);
@@ -75,6 +75,9 @@ TEST_P(ContentTest, EveryStageAgreesWithItsRecordAndCanBeWon) {
         h->object().get_components_in_children(dinos, true);
         h->object().get_components_in_children(beasts, true);
         h->object().get_components_in_children(survivors, true);
+        std::vector<OtherAnimalAI*> grazers;
+        h->object().get_components_in_children(grazers, true);
+        herds += survivors.size() + grazers.size() >= 12 && !dinos.empty();
         EXPECT_GE(dinos.size() + beasts.size() + survivors.size(), static_cast<size_t>(h->NAnimlKill));
         EXPECT_LE(h->BodyShotKill + h->HeadShotKill + h->LungShotKill, static_cast<int>(dinos.size()));
         EXPECT_EQ(h->AnimalAttackingAI.size(), dinos.size()) << "the infrared switch reaches every dinosaur";
@@ -98,6 +101,7 @@ TEST_P(ContentTest, EveryStageAgreesWithItsRecordAndCanBeWon) {
         by_kind[3] += h->LungShotKill > 0;
     }
     EXPECT_GE(infrared, 1) << "a night stage";
+    EXPECT_GE(herds, 1) << "a stage of a dozen deer or goats with raptors among them";
     for (int k = 0; k < 4; ++k) EXPECT_GE(by_kind[k], 1) << "objective kind " << k;
 }
 

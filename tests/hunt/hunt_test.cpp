@@ -244,9 +244,10 @@ TEST_F(HuntTest, RestartReplaysTheStageAndPaysItsWinAgain) {
     EXPECT_FLOAT_EQ(world.clock().scale(), 1);
     ASSERT_EQ(video.shows.size(), 1u);  // an interstitial on network 2: the video network's first
     EXPECT_EQ(video.shows[0].placement, "video");
-    GameManager* before = GameManager::instance.get();
+    const std::uint64_t before = GameManager::instance->object().id();
     run(0.2);
-    ASSERT_NE(GameManager::instance.get(), before);  // a new hunt of the same scene
+    ASSERT_TRUE(GameManager::instance);
+    ASSERT_NE(GameManager::instance->object().id(), before);  // a new hunt of the same scene
     EXPECT_EQ(world.active_scene_name(), "Jungle");
     EXPECT_EQ(prefs.get_int("ForestEnvLevel"), 2);
 

@@ -1,5 +1,5 @@
 // Contact events: trigger and collision enter/exit once per entry, through sleep,
-// removal, disabling and the layer matrix.
+// removal, disabling, the layer matrix and the filter of pairs nobody hears.
 
 #include <cmath>
 #include <ostream>
@@ -112,6 +112,65 @@ TEST_F(ContactTest, StaticPairsReportNothing) {
     add_box({3, 0, 0}, {1, 1, 1}, 5);                // static box sunk into the floor
     run(0.5f);
     EXPECT_TRUE(seen.empty());
+}
+
+// A kinematic box sunk into a static floor, with the contact filter of each case.
+struct Unheard {
+    const char* name;
+    std::uint64_t box_group, floor_group;
+    bool box_listened, floor_listened, box_trigger;
+    bool reported;
+};
+
+void PrintTo(const Unheard& u, std::ostream* os) { *os << u.name; }
+
+class UnheardTest : public PhysicsTest, public ::testing::WithParamInterface<Unheard> {};
+
+TEST_P(UnheardTest, PairsThatCannotMatterAreNeverReportedUntilTheyCan) {
+    const Unheard& u = GetParam();
+    BodyId floor = add_floor(floor_user);
+    world.set_contact_filter(floor, u.floor_group, u.floor_listened);
+    BodyDesc d;
+    d.shape = Shape::box({1, 1, 1});
+    d.kinematic = true;
+    d.trigger = u.box_trigger;
+    d.user_value = mover_user;
+    d.group = u.box_group;
+    d.listened = u.box_listened;
+    BodyId box = world.add_body(d);
+    run(0.2f);
+    EXPECT_EQ(count(u.box_trigger ? K::trigger_enter : K::collision_enter), u.reported ? 1 : 0);
+    // Heard from now on, in a group of its own: the pair is taken up at the next step.
+    world.set_contact_filter(box, 0, true);
+    run(0.1f);
+    EXPECT_EQ(count(u.box_trigger ? K::trigger_enter : K::collision_enter), 1);
+    EXPECT_EQ(count(u.box_trigger ? K::trigger_exit : K::collision_exit), 0);
+}
+
+const Unheard unheard[] = {
+    {"NeitherListened", 0, 0, false, false, false, false},
+    {"BoxListened", 0, 0, true, false, false, true},
+    {"FloorListened", 0, 0, false, true, false, true},
+    {"TriggerUnlistened", 0, 0, false, false, true, true},
+    {"OneGroup", 9, 9, true, true, false, false},
+    {"TwoGroups", 9, 8, true, true, false, true},
+};
+INSTANTIATE_TEST_SUITE_P(Filter, UnheardTest, ::testing::ValuesIn(unheard),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContactTest, TheOneGroupRuleHoldsForMovingBodiesToo) {
+    BodyId floor = add_floor(floor_user);
+    world.set_contact_filter(floor, 4, true);
+    BodyDesc d;
+    d.shape = Shape::sphere(0.5f);
+    d.mass = 1;
+    d.position = {0, 2, 0};
+    d.user_value = ball_user;
+    d.group = 4;
+    BodyId ball = world.add_body(d);
+    run(1.5f);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_LT(world.transform(ball).position.y, 0) << "it falls through what it is part of";
 }
 
 enum class Ending { remove, disable };
