@@ -508,7 +508,10 @@ void Autoplay::hunt_frame() {
         return;
     }
     if (shown("/Hunt/UI/GamePanel")) shooting_frame();
-    if (world().clock().now() - hunt_start_s_ > 3600) fail("the hunt never ended");
+    // Counted in frames too: a stopped clock would never reach the hour.
+    if (world().clock().now() - hunt_start_s_ > 3600 || ++hunt_frames_ > hunt_frame_limit_)
+        fail("the hunt never ended (" + fixed1(world().clock().now() - hunt_start_s_) + " s on the clock, time scale " +
+             fixed1(world().clock().scale()) + ")");
 }
 
 void Autoplay::begin_hunt() {
@@ -573,6 +576,9 @@ void Autoplay::begin_hunt() {
     look_ = world().find_component<MouseLook>();
     look_recorded_ = false;
     sighted_ = nullptr;
+    // The countdown and a minute more, in frames.
+    hunt_frames_ = 0;
+    hunt_frame_limit_ = static_cast<long>((std::max(0.0f, GameManager::Timer) + 60) / options_.frame_s);
 }
 
 // A gun's name as its thumbnail shows it.

@@ -86,7 +86,7 @@ void play(Run& r, const std::string& exe, const fs::path& dir, int index, std::m
     const std::string t = read_file(base.string() + ".txt");
     const std::string rec = read_file(base.string() + ".replay");
     std::error_code ec;
-    for (const char* ext : {".sqlite3", ".sqlite3-wal", ".sqlite3-shm", ".txt", ".replay"})
+    for (const char* ext : {".sqlite3", ".sqlite3-wal", ".sqlite3-shm", ".sqlite3.lock", ".txt", ".replay"})
         fs::remove(base.string() + ext, ec);
     const size_t result = t.find("  result: ");
     if (code != 0 || result == std::string::npos) return;
