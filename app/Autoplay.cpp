@@ -523,9 +523,8 @@ void Autoplay::begin_hunt() {
 
     const std::string scene = world().active_scene_name();
     // The environments by the names the menu gives them; the animal hunts by their scene.
-    const std::string env = scene == "Jungle"                       ? std::string("Forest")
-                            : scene == "Mountain" || scene == "Island" ? scene
-                                                                       : "\"" + scene + "\"";
+    const Environment* hunt_env = environment_of_scene(scene);
+    const std::string env = hunt_env ? std::string(hunt_env->name) : "\"" + scene + "\"";
     LevelManager* manager = LevelManager::instance.get();
     LevelHandler* stage = manager ? manager->ActiveStageHandler() : nullptr;
     LevelOrganizer* organizer = LevelOrganizer::instance.get();

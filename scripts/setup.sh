@@ -11,6 +11,7 @@ packages=(
   dpkg-dev file
   faketime  # a test runs the game with the device clock set forward
   clang libclang-rt-14-dev  # the fuzz preset: clang with its libFuzzer and sanitizer runtimes
+  bc time  # bench/hunt_view_fps.sh times the window
 )
 
 missing=()

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "shooter/HitTest.h"
+#include "shooter/ShotRay.h"
 #include "shooter/Weapon.h"
 
 namespace fh {

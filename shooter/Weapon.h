@@ -2,7 +2,7 @@
 // One gun (or the bare hands, or a bow) of the player: fires while the fire control is
 // held, at most once per fire interval, from its clip; reloads in timed steps from its
 // spare rounds; melee weapons swing and hit after a delay. A shot casts the hit ray of
-// HitTest.h; a weapon with a projectile template launches that instead (arrows).
+// ShotRay.h; a weapon with a projectile template launches that instead (arrows).
 // Only the weapon in hand works: the weapon set keeps the others' objects inactive.
 //
 // The game's words and the fields here:

@@ -267,19 +267,35 @@ uniform vec3 light_colour[8];  // colour × intensity
 out vec4 frag;
 void main() {
     // Lamps per pixel: a torch's pool of light is smaller than a ground cell.
-    vec3 lamps = vec3(0.0);
-    vec3 n = normalize(world_normal);
-    for (int i = 0; i < light_count; ++i) {
-        vec3 to_light = light_place[i].xyz - world_position;
-        float d = length(to_light);
-        float fall = clamp(1.0 - d / light_place[i].w, 0.0, 1.0);
-        lamps += light_colour[i] * fall * fall * max(dot(n, to_light / max(d, 0.001)), 0.25);
+    vec3 c = shade.rgb;
+    {
+        vec3 lamps = vec3(0.0);
+        vec3 n = normalize(world_normal);
+        for (int i = 0; i < light_count; ++i) {
+            vec3 to_light = light_place[i].xyz - world_position;
+            float d = length(to_light);
+            float fall = clamp(1.0 - d / light_place[i].w, 0.0, 1.0);
+            lamps += light_colour[i] * fall * fall * max(dot(n, to_light / max(d, 0.001)), 0.25);
+        }
+        c += lamp_base * lamps;
     }
     // A textured surface shows ripples that slide with its texture offset.
-    vec2 t = surface * texture_tiling + texture_offset.xy;
-    float ripple = sin(6.2831853 * (4.0 * t.y + 0.35 * sin(6.2831853 * 2.0 * t.x)));
-    frag = vec4((shade.rgb + lamp_base * lamps) * mix(1.0, 0.86 + 0.14 * ripple, texture_offset.z), shade.a);
+    if (texture_offset.z > 0.5) {
+        vec2 t = surface * texture_tiling + texture_offset.xy;
+        float ripple = sin(6.2831853 * (4.0 * t.y + 0.35 * sin(6.2831853 * 2.0 * t.x)));
+        c *= 0.86 + 0.14 * ripple;
+    }
+    frag = vec4(c, shade.a);
 }
+)";
+
+// Most draws: no lamp reaches them and they carry no pattern, so the pixel is the vertex
+// colour. A software rasteriser pays for every instruction on every pixel, taken or not.
+const char* plain_fragment = R"(
+precision mediump float;
+in vec4 shade;
+out vec4 frag;
+void main() { frag = shade; }
 )";
 
 // The sky at the far plane, only where nothing else was drawn: a screen grid coloured per
@@ -520,18 +536,20 @@ SceneRenderer::~SceneRenderer() {
     if (sky_.ibo) glDeleteBuffers(1, &sky_.ibo);
     if (sky_.vbo) glDeleteBuffers(1, &sky_.vbo);
     if (sky_.vao) glDeleteVertexArrays(1, &sky_.vao);
-    for (Program* p : {&lit_, &sky_, &screen_})
+    for (Program* p : {&lit_, &plain_, &sky_, &screen_})
         if (p->id) glDeleteProgram(p->id);
 }
 
 void SceneRenderer::build_programs() {
     lit_.id = link(lit_vertex, lit_fragment, "scene");
+    plain_.id = link(lit_vertex, plain_fragment, "plain scene");
     sky_.id = link(sky_vertex, sky_fragment, "sky");
     screen_.id = link(screen_vertex, screen_fragment, "screen");
     const char* lit_names[] = {"mvp", "model", "normal_matrix", "tint", "glow", "sun_dir",
                                "sun_colour", "ambient", "eye", "fog_colour", "fog_range",
                                "light_count", "light_place", "light_colour", "texture_offset", "texture_tiling"};
     for (int i = 0; lit_.id && i < 16; ++i) lit_.u[i] = glGetUniformLocation(lit_.id, lit_names[i]);
+    for (int i = 0; plain_.id && i < 16; ++i) plain_.u[i] = glGetUniformLocation(plain_.id, lit_names[i]);
     const char* sky_names[] = {"inverse_vp", "vp",        "top",        "horizon",    "disc",   "to_disc",
                                "night",      "disc_pass", "disc_centre", "disc_right", "disc_up"};
     for (int i = 0; sky_.id && i < 11; ++i) sky_.u[i] = glGetUniformLocation(sky_.id, sky_names[i]);
@@ -724,6 +742,15 @@ const SceneRenderer::Ground& SceneRenderer::ground_for(const FrameGround& g) {
     return grounds_.back();
 }
 
+// Whether a lamp of the frame reaches a draw's sphere.
+bool SceneRenderer::lamps_reach(const FrameDescription& f, Vec3 centre, float radius) const {
+    for (int k = 0; k < lamp_count_; ++k) {
+        const FrameLight& l = f.lights[static_cast<std::size_t>(k)];
+        if (distance(l.position, centre) < radius + l.range) return true;
+    }
+    return false;
+}
+
 bool SceneRenderer::visible(Vec3 c, float radius) const {
     if (distance(c, eye_) - radius > fog_end_) return false;
     for (const auto& p : planes_)
@@ -773,32 +800,47 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
         glUseProgram(lit_.id);
-        const int* u = lit_.u;
-        glUniform3f(u[u_sun_dir], f.sun_direction.x, f.sun_direction.y, f.sun_direction.z);
-        glUniform3f(u[u_sun_colour], f.sun_colour.r, f.sun_colour.g, f.sun_colour.b);
+        // The frame's light on both scene programs; each draw then takes the one it needs.
         const float ir = f.infrared ? 0.35f : 1.0f;  // infrared: little light reaches the dark world
-        glUniform3f(u[u_ambient], f.ambient.r * ir, f.ambient.g * ir, f.ambient.b * ir);
-        glUniform3f(u[u_eye], eye_.x, eye_.y, eye_.z);
-        glUniform3f(u[u_fog_colour], f.fog.colour.r, f.fog.colour.g, f.fog.colour.b);
-        glUniform2f(u[u_fog_range], f.fog.start, f.fog.end);
-        {
-            float place[FrameDescription::max_lights * 4] = {}, colour[FrameDescription::max_lights * 3] = {};
-            const int count = static_cast<int>(std::min(f.lights.size(), FrameDescription::max_lights));
-            for (int k = 0; k < count; ++k) {
-                const FrameLight& l = f.lights[static_cast<std::size_t>(k)];
-                const float* p4[4] = {&l.position.x, &l.position.y, &l.position.z, &l.range};
-                for (int j = 0; j < 4; ++j) place[k * 4 + j] = *p4[j];
-                colour[k * 3 + 0] = l.colour.r * ir;
-                colour[k * 3 + 1] = l.colour.g * ir;
-                colour[k * 3 + 2] = l.colour.b * ir;
+        for (const Program* p : {&plain_, &lit_}) {
+            glUseProgram(p->id);
+            const int* u = p->u;
+            glUniform3f(u[u_sun_dir], f.sun_direction.x, f.sun_direction.y, f.sun_direction.z);
+            glUniform3f(u[u_sun_colour], f.sun_colour.r, f.sun_colour.g, f.sun_colour.b);
+            glUniform3f(u[u_ambient], f.ambient.r * ir, f.ambient.g * ir, f.ambient.b * ir);
+            glUniform3f(u[u_eye], eye_.x, eye_.y, eye_.z);
+            glUniform3f(u[u_fog_colour], f.fog.colour.r, f.fog.colour.g, f.fog.colour.b);
+            glUniform2f(u[u_fog_range], f.fog.start, f.fog.end);
+            {
+                float place[FrameDescription::max_lights * 4] = {}, colour[FrameDescription::max_lights * 3] = {};
+                const int count = static_cast<int>(std::min(f.lights.size(), FrameDescription::max_lights));
+                for (int k = 0; k < count; ++k) {
+                    const FrameLight& l = f.lights[static_cast<std::size_t>(k)];
+                    const float* p4[4] = {&l.position.x, &l.position.y, &l.position.z, &l.range};
+                    for (int j = 0; j < 4; ++j) place[k * 4 + j] = *p4[j];
+                    colour[k * 3 + 0] = l.colour.r * ir;
+                    colour[k * 3 + 1] = l.colour.g * ir;
+                    colour[k * 3 + 2] = l.colour.b * ir;
+                }
+                lamp_count_ = count;
+                glUniform1i(u[u_light_count], count);
+                if (count > 0) {
+                    glUniform4fv(u[u_light_place], count, place);
+                    glUniform3fv(u[u_light_colour], count, colour);
+                }
             }
-            glUniform1i(u[u_light_count], count);
-            if (count > 0) {
-                glUniform4fv(u[u_light_place], count, place);
-                glUniform3fv(u[u_light_colour], count, colour);
-            }
+            glUniform3f(u[u_texture_offset], 0, 0, 0);
         }
-        glUniform3f(u[u_texture_offset], 0, 0, 0);
+        const Program* active = nullptr;
+        const int* u = nullptr;
+        auto use = [&](bool full) {
+            const Program* want = full ? &lit_ : &plain_;
+            if (want == active) return;
+            glUseProgram(want->id);
+            active = want;
+            u = want->u;
+        };
+        use(false);
         const Mat4 identity = Mat4::identity();
         const float identity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
@@ -826,13 +868,8 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         std::sort(order_.begin(), solid_end, by_distance);
         std::sort(solid_end, order_.end(), [&](const FrameItem* a, const FrameItem* b) { return by_distance(b, a); });
         const std::size_t blended_from = static_cast<std::size_t>(solid_end - order_.begin());
-        for (std::size_t k = 0; k < order_.size(); ++k) {
-            const FrameItem& i = *order_[k];
-            if (k == blended_from) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            }
+        auto draw_item = [&](const FrameItem& i) {
+            use(i.textured || lamps_reach(f, i.centre, i.radius));
             const Mesh& mesh = primitives_[static_cast<int>(i.mesh)];
             const Mat4 mvp = view_projection_ * i.world;
             float n[9];
@@ -855,17 +892,22 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
             if (two_sided) glEnable(GL_CULL_FACE);
             ++draw_calls_;
             ++drawn_items_;
-        }
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
+        };
+        // Patterned surfaces (water, wide and low) wait until the ground is drawn, so the
+        // dearer program shades only what the ground leaves showing.
+        for (std::size_t k = 0; k < blended_from; ++k)
+            if (!order_[k]->textured) draw_item(*order_[k]);
 
         // Static scenery and the grounds carry their colours in the vertices.
-        glUniformMatrix4fv(u[u_mvp], 1, GL_FALSE, view_projection_.m.data());
-        glUniformMatrix4fv(u[u_model], 1, GL_FALSE, identity.m.data());
-        glUniformMatrix3fv(u[u_normal], 1, GL_FALSE, identity3);
-        glUniform4f(u[u_tint], 1, 1, 1, 1);
-        glUniform1f(u[u_glow], 0);
-        glUniform3f(u[u_texture_offset], 0, 0, 0);
+        for (bool full : {false, true}) {
+            use(full);
+            glUniformMatrix4fv(u[u_mvp], 1, GL_FALSE, view_projection_.m.data());
+            glUniformMatrix4fv(u[u_model], 1, GL_FALSE, identity.m.data());
+            glUniformMatrix3fv(u[u_normal], 1, GL_FALSE, identity3);
+            glUniform4f(u[u_tint], 1, 1, 1, 1);
+            glUniform1f(u[u_glow], 0);
+            glUniform3f(u[u_texture_offset], 0, 0, 0);
+        }
         if (batch_.vao) {
             glBindVertexArray(batch_.vao);
             // Near cells first, so the depth test spares what they hide.
@@ -878,6 +920,7 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
                 const Chunk& c = *cp;
                 if (c.small && distance(c.centre, eye_) - c.radius > small_draw_distance) continue;
                 if (!visible(c.centre, c.radius)) continue;
+                use(lamps_reach(f, c.centre, c.radius));
                 if (distance(c.centre, eye_) - c.radius * 0.5f > coarse_from)
                     glDrawElements(GL_TRIANGLES, c.coarse_count, GL_UNSIGNED_INT,
                                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.coarse_first) * sizeof(unsigned)));
@@ -893,12 +936,26 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
             glBindVertexArray(ground.mesh.vao);
             for (const GroundTile& t : ground.tiles) {
                 if (!visible(t.centre, t.radius)) continue;
+                use(lamps_reach(f, t.centre, t.radius));
                 glDrawElements(GL_TRIANGLES, t.count, GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(t.first) * sizeof(unsigned)));
                 ++draw_calls_;
             }
         }
         glBindVertexArray(0);
+        for (std::size_t k = 0; k < blended_from; ++k)
+            if (order_[k]->textured) draw_item(*order_[k]);
+        // See-through things last, farthest first, over everything solid.
+        if (blended_from < order_.size()) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            for (std::size_t k = blended_from; k < order_.size(); ++k) draw_item(*order_[k]);
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        glBindVertexArray(0);
+
         // Grounds no longer in the scene are let go of.
         for (Ground& known : grounds_) {
             bool shown = false;

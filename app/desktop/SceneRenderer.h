@@ -23,7 +23,7 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // False when the shaders did not build (logged).
-    bool ready() const { return lit_.id != 0 && sky_.id != 0 && screen_.id != 0; }
+    bool ready() const { return lit_.id != 0 && plain_.id != 0 && sky_.id != 0 && screen_.id != 0; }
     // Describes the world's frame (kept between frames) and draws it.
     void draw(World& world, int width, int height);
     void draw(const FrameDescription& frame, int width, int height);
@@ -73,8 +73,9 @@ private:
     void rebuild_batch(const FrameDescription& f);
     const Ground& ground_for(const FrameGround& g);
     bool visible(Vec3 centre, float radius) const;
+    bool lamps_reach(const FrameDescription& f, Vec3 centre, float radius) const;
 
-    Program lit_, sky_, screen_;
+    Program lit_, plain_, sky_, screen_;  // lit_ adds lamps and surface patterns to plain_
     Mesh primitives_[6];
     Mesh batch_;
     unsigned screen_vao_ = 0;
@@ -91,6 +92,7 @@ private:
     float fog_end_ = 600;
     FrameDescription frame_;
     int draw_calls_ = 0, drawn_items_ = 0;
+    int lamp_count_ = 0;  // the frame's lamps
 };
 
 }  // namespace fh

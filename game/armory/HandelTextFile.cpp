@@ -525,7 +525,8 @@ void HandelTextFile::startLevel() {
 Sequence HandelTextFile::LevelLoad(std::string sceneName) {
     if (ArmoryMenu* menu = ArmoryMenu::of(world())) menu->select_panel("LoadingPanel");
     auto load = world().load_scene_async(sceneName);
-    co_await until(load);
+    WaitUntil loaded = until(load);  // named: no temporary lives across the suspension
+    co_await loaded;
     // A scene that cannot be built leaves the menu in place, behind the loading panel.
     if (load->failed()) log("HandelTextFile: LevelLoad: the scene \"" + sceneName + "\" could not be loaded");
 }

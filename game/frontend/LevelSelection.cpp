@@ -136,7 +136,8 @@ void LevelSelection::show_group(const ObjectRef* shown) {
 
 Sequence LevelSelection::LevelLoad(std::string sceneName) {
     auto load = world().load_scene_async(sceneName);
-    co_await until(load);
+    WaitUntil loaded = until(load);  // named: no temporary lives across the suspension
+    co_await loaded;
     // A scene the loader refuses (it has said why) leaves the menu: back to its main panel.
     if (!load->failed()) co_return;
     if (MenuManager* menu = object().get_component<MenuManager>()) menu->PanelSelect("MenuPanel");

@@ -33,4 +33,11 @@ inline const Environment* environment_at(int index) {
     return index >= 0 && index < static_cast<int>(environments.size()) ? &environments[index] : nullptr;
 }
 
+// The environment whose hunt scene this is, or null.
+inline const Environment* environment_of_scene(std::string_view scene) {
+    for (const Environment& e : environments)
+        if (scene == e.scene) return &e;
+    return nullptr;
+}
+
 }  // namespace fh

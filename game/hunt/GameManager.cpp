@@ -475,7 +475,8 @@ void GameManager::InfardButtonFnc() {
 
 Sequence GameManager::LevelLoad(std::string sceneName) {
     auto load = world().load_scene_async(sceneName);
-    co_await until(load);
+    WaitUntil loaded = until(load);  // named: no temporary lives across the suspension
+    co_await loaded;
     // A load that worked took this controller with the old scene; only a failure gets here.
     if (load->failed()) log("LevelLoad: scene " + sceneName + " could not be loaded");
 }

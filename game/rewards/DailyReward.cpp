@@ -80,7 +80,8 @@ Sequence DailyReward::TimeCheck() {
     TimeService* time = time_service();
     if (!time) co_return;
     auto fetch = time->fetch();
-    co_await until(fetch);
+    WaitUntil fetched = until(fetch);  // named: no temporary lives across the suspension
+    co_await fetched;
     if (!self) co_return;
     if (!fetch->succeeded()) {
         // The last results may be old: neither offer nor stamp on them.

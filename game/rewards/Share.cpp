@@ -33,7 +33,10 @@ Sequence Share::ShowCopiedNotice() {
     Ref<Share> self(this);
     CopiedNotice->set_active(true);
     const double until_s = clock().unscaled_now() + notice_seconds;
-    co_await until([self, until_s] { return !self || self->clock().unscaled_now() >= until_s; });
+    // A named wait: GCC releases a handle captured by a lambda temporary inside a co_await
+    // expression once too often.
+    WaitUntil shown = until([self, until_s] { return !self || self->clock().unscaled_now() >= until_s; });
+    co_await shown;
     if (self && self->CopiedNotice) self->CopiedNotice->set_active(false);
 }
 

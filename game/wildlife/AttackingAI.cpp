@@ -15,6 +15,7 @@
 #include "game/hunt/LevelManager.h"
 #include "game/wildlife/HuntLink.h"
 #include "game/wildlife/MinimapMarker.h"
+#include "game/wildlife/PatrolRoute.h"
 
 namespace fh {
 
@@ -336,22 +337,12 @@ SceneObject* AttackingAI::patrol_point() {
         said_no_points_ = true;
         return nullptr;
     }
-    SceneObject* point = index >= 0 && index < static_cast<int>(WayPoints.size()) ? WayPoints[index].get() : nullptr;
-    if (!point && !said_bad_index_) {
-        said_bad_index_ = true;
-        log("AttackingAI on " + object().path() + ": patrol point " + std::to_string(index) + " of " +
-            std::to_string(WayPoints.size()) + " is missing; no patrol orders while it is");
-    }
-    return point;
+    return route_.point(WayPoints, index, *this, "AttackingAI");
 }
 
-void AttackingAI::head_for(Vec3 target) {
-    if (agent) agent->set_destination(target);
-}
+void AttackingAI::head_for(Vec3 target) { PatrolRoute::head_for(agent.get(), target); }
 
-void AttackingAI::set_speed(float s) {
-    if (agent) agent->speed = s;
-}
+void AttackingAI::set_speed(float s) { PatrolRoute::set_speed(agent.get(), s); }
 
 void AttackingAI::set_pose(int state, bool attack, bool die) {
     if (!anim) return;

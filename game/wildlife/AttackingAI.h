@@ -14,6 +14,7 @@
 #include "engine/core/Script.h"
 #include "engine/media/AudioClip.h"
 #include "game/hunt/InfraredLook.h"
+#include "game/wildlife/PatrolRoute.h"
 
 namespace fh {
 
@@ -102,7 +103,7 @@ private:
 
     bool said_no_camera_ = false;
     bool said_no_points_ = false;
-    bool said_bad_index_ = false;
+    PatrolRoute route_;
 };
 
 }  // namespace fh

@@ -13,6 +13,8 @@
 #include "game/hunt/GameManager.h"
 #include "game/wildlife/FloatingText.h"
 #include "game/wildlife/HuntLink.h"
+#include "game/wildlife/KillReport.h"
+#include "game/wildlife/PatrolRoute.h"
 
 namespace fh {
 
@@ -25,8 +27,6 @@ constexpr float point_radius = 5;  // m
 constexpr float timer_threshold = 10;
 constexpr int body_hits_to_kill = 5;
 constexpr float death_cam_s = 4;
-constexpr float removal_after_s = 5;
-constexpr Color green{0, 1, 0, 1};
 }  // namespace
 
 const TypeInfo& AttackingBeastAI::static_type() {
@@ -166,34 +166,12 @@ void AttackingBeastAI::die(bool head) {
     start_sequence("DeathCam");
 
     if (Audio) Audio->set_clip(AudioClip{});
-    GameManager::OneDeath = true;
-    if (GameManager* hunt = GameManager::instance.get())
-        ++hunt->AnimalKilled;
-    else
-        log("AttackingBeastAI on " + object().path() + ": no GameManager; the kill is not counted");
-    if (head)
-        ++GameManager::HeadShots;
-    else
-        ++GameManager::BodyShots;
-
-    if (Anim) Anim->play("Death");
-
-    const Vec3 at = transform().position();
-    const Quat facing = MainCam ? MainCam->transform().rotation() : Quat::identity();
-    const std::string who = "AttackingBeastAI on " + object().path();
-    FloatingText::spawn(world(), ShotText, head ? "Head SHOT" : "BODY SHOT", head ? Color::red() : Color::yellow(), at,
-                        facing, who);
-    if (BloodFX) world().instantiate(*BloodFX, at, transform().rotation());
-    FloatingText::spawn(world(), ScoreText, head ? "+40" : "+20", head ? green : Color::white(), at, facing, who);
-
+    const KillReport report{*this,     "AttackingBeastAI", Anim.get(), Audio.get(),   DeathSound,
+                            ShotText,  ScoreText,          BloodFX,    MainCam.get(), HeadCollider.get()};
+    report.count(head);
+    report.show(head, "+40", "+20");
     set_speed(0);
-    if (auto* body = object().get_component<RigidBody>()) body->kinematic = true;
-    if (Audio) Audio->play_once(DeathSound, 1);
-
-    set_enabled(false);
-    if (auto* body_zone = object().get_component<BoxCollider>()) body_zone->set_enabled(false);
-    if (HeadCollider) HeadCollider->set_enabled(false);
-    world().destroy(object(), removal_after_s);
+    report.lay_down();
 }
 
 void AttackingBeastAI::patrol(float dt) {
@@ -218,22 +196,12 @@ void AttackingBeastAI::patrol(float dt) {
 }
 
 SceneObject* AttackingBeastAI::patrol_point() {
-    SceneObject* point = index >= 0 && index < static_cast<int>(WayPoints.size()) ? WayPoints[index].get() : nullptr;
-    if (!point && !said_no_point_) {
-        said_no_point_ = true;
-        log("AttackingBeastAI on " + object().path() + ": patrol point " + std::to_string(index) + " of " +
-            std::to_string(WayPoints.size()) + " is missing; no patrol orders while it is");
-    }
-    return point;
+    return route_.point(WayPoints, index, *this, "AttackingBeastAI");
 }
 
-void AttackingBeastAI::head_for(Vec3 target) {
-    if (agent) agent->set_destination(target);
-}
+void AttackingBeastAI::head_for(Vec3 target) { PatrolRoute::head_for(agent.get(), target); }
 
-void AttackingBeastAI::set_speed(float s) {
-    if (agent) agent->speed = s;
-}
+void AttackingBeastAI::set_speed(float s) { PatrolRoute::set_speed(agent.get(), s); }
 
 void AttackingBeastAI::set_pose(int state, bool attack, bool die) {
     if (!anim) return;

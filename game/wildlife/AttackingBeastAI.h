@@ -9,6 +9,7 @@
 
 #include "engine/core/Script.h"
 #include "engine/media/AudioClip.h"
+#include "game/wildlife/PatrolRoute.h"
 
 namespace fh {
 
@@ -70,7 +71,7 @@ private:
 
     bool dead_ = false;
     bool said_no_camera_ = false;
-    bool said_no_point_ = false;
+    PatrolRoute route_;
 };
 
 }  // namespace fh

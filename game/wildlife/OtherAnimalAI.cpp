@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/wildlife/FloatingText.h"
 #include "game/wildlife/PatrolPoints.h"
+#include "game/wildlife/PatrolRoute.h"
 
 namespace fh {
 
@@ -132,21 +133,11 @@ void OtherAnimalAI::Run() {
 // ---- helpers ----
 
 SceneObject* OtherAnimalAI::patrol_point() {
-    SceneObject* point = index >= 0 && index < static_cast<int>(WayPoints.size()) ? WayPoints[index].get() : nullptr;
-    if (!point && !said_no_point_) {
-        said_no_point_ = true;
-        log("OtherAnimalAI on " + object().path() + ": patrol point " + std::to_string(index) + " of " +
-            std::to_string(WayPoints.size()) + " is missing; no patrol orders while it is");
-    }
-    return point;
+    return route_.point(WayPoints, index, *this, "OtherAnimalAI");
 }
 
-void OtherAnimalAI::head_for(Vec3 target) {
-    if (agent) agent->set_destination(target);
-}
+void OtherAnimalAI::head_for(Vec3 target) { PatrolRoute::head_for(agent.get(), target); }
 
-void OtherAnimalAI::set_speed(float s) {
-    if (agent) agent->speed = s;
-}
+void OtherAnimalAI::set_speed(float s) { PatrolRoute::set_speed(agent.get(), s); }
 
 }  // namespace fh

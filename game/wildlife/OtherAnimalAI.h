@@ -7,6 +7,7 @@
 
 #include "engine/core/Script.h"
 #include "engine/media/AudioClip.h"
+#include "game/wildlife/PatrolRoute.h"
 
 namespace fh {
 
@@ -44,7 +45,7 @@ private:
     void head_for(Vec3 target);
     void set_speed(float s);
 
-    bool said_no_point_ = false;
+    PatrolRoute route_;
 };
 
 }  // namespace fh

@@ -11,7 +11,9 @@
 #include "game/hunt/GameManager.h"
 #include "game/wildlife/FloatingText.h"
 #include "game/wildlife/HuntLink.h"
+#include "game/wildlife/KillReport.h"
 #include "game/wildlife/PatrolPoints.h"
+#include "game/wildlife/PatrolRoute.h"
 
 namespace fh {
 
@@ -22,8 +24,6 @@ constexpr float run_clip_speed = 1.5f;
 constexpr float alarm_within = 40;  // m
 constexpr float point_radius = 4;   // m; at or within counts as arrived
 constexpr float timer_threshold = 10;
-constexpr float removal_after_s = 5;
-constexpr Color green{0, 1, 0, 1};
 }  // namespace
 
 const TypeInfo& SurvivalAI::static_type() {
@@ -147,34 +147,12 @@ void SurvivalAI::die(bool head) {
     if (dead_) return;
     dead_ = true;
 
-    GameManager::OneDeath = true;
-    if (GameManager* hunt = GameManager::instance.get())
-        ++hunt->AnimalKilled;
-    else
-        log("SurvivalAI on " + object().path() + ": no GameManager; the kill is not counted");
-    if (head)
-        ++GameManager::HeadShots;
-    else
-        ++GameManager::BodyShots;
-
-    if (Anim) Anim->play("Death");
-
-    const Vec3 at = transform().position();
-    const Quat facing = MainCam ? MainCam->transform().rotation() : Quat::identity();
-    const std::string who = "SurvivalAI on " + object().path();
-    FloatingText::spawn(world(), ShotText, head ? "Head SHOT" : "BODY SHOT", head ? Color::red() : Color::yellow(), at,
-                        facing, who);
-    if (BloodFX) world().instantiate(*BloodFX, at, transform().rotation());
-    FloatingText::spawn(world(), ScoreText, head ? "+20" : "+10", head ? green : Color::white(), at, facing, who);
-
+    const KillReport report{*this,     "SurvivalAI", Anim.get(), Audio.get(),   DeathSound,
+                            ShotText,  ScoreText,    BloodFX,    MainCam.get(), HeadCollider.get()};
+    report.count(head);
+    report.show(head, "+20", "+10");
     halt();
-    if (auto* body = object().get_component<RigidBody>()) body->kinematic = true;
-    if (Audio) Audio->play_once(DeathSound, 1);
-
-    set_enabled(false);
-    if (auto* body_zone = object().get_component<BoxCollider>()) body_zone->set_enabled(false);
-    if (HeadCollider) HeadCollider->set_enabled(false);
-    world().destroy(object(), removal_after_s);
+    report.lay_down();
 }
 
 void SurvivalAI::move(bool alarmed) {
@@ -185,18 +163,10 @@ void SurvivalAI::move(bool alarmed) {
 }
 
 SceneObject* SurvivalAI::patrol_point() {
-    SceneObject* point = index >= 0 && index < static_cast<int>(WayPoints.size()) ? WayPoints[index].get() : nullptr;
-    if (!point && !said_no_point_) {
-        said_no_point_ = true;
-        log("SurvivalAI on " + object().path() + ": patrol point " + std::to_string(index) + " of " +
-            std::to_string(WayPoints.size()) + " is missing; no patrol orders while it is");
-    }
-    return point;
+    return route_.point(WayPoints, index, *this, "SurvivalAI");
 }
 
-void SurvivalAI::head_for(Vec3 target) {
-    if (agent) agent->set_destination(target);
-}
+void SurvivalAI::head_for(Vec3 target) { PatrolRoute::head_for(agent.get(), target); }
 
 void SurvivalAI::go(float speed) {
     if (!agent) return;

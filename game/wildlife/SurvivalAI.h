@@ -8,6 +8,7 @@
 
 #include "engine/core/Script.h"
 #include "engine/media/AudioClip.h"
+#include "game/wildlife/PatrolRoute.h"
 
 namespace fh {
 
@@ -55,7 +56,7 @@ private:
 
     bool dead_ = false;
     bool said_no_camera_ = false;
-    bool said_no_point_ = false;
+    PatrolRoute route_;
 };
 
 }  // namespace fh

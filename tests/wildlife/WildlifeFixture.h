@@ -41,9 +41,9 @@
 #include "game/wildlife/SurvivalAI.h"
 #include "game/wildlife/ShotDispatch.h"
 #include "game/wildlife/WildlifeTypes.h"
-#include "shooter/HitTest.h"
 #include "shooter/ShooterHooks.h"
 #include "shooter/ShooterTypes.h"
+#include "shooter/ShotRay.h"
 #include "shooter/Weapon.h"
 
 namespace fh::test {

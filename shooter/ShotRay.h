@@ -1,5 +1,5 @@
 #pragma once
-// The hit test of a fired shot. The ray starts at the camera and runs along the weapon's
+// The ray of a fired shot. It starts at the camera and runs along the weapon's
 // look direction for the weapon's range, against the layers of its mask. On a hit, in
 // this order:
 //   1. a rigid body that moves the hit collider gets an impulse of the weapon's force

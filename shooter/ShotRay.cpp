@@ -1,4 +1,4 @@
-#include "shooter/HitTest.h"
+#include "shooter/ShotRay.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
