@@ -491,6 +491,13 @@ void Autoplay::hunt_frame() {
         return;
     }
 
+    // Counted in frames: a stopped clock, or an end whose panel never shows, would hold
+    // the bot for ever.
+    if (++hunt_frames_ > hunt_frame_limit_) {
+        fail("the hunt never ended (" + fixed1(world().clock().now() - hunt_start_s_) + " s on the clock, time scale " +
+             fixed1(world().clock().scale()) + (gm->EndStarted ? ", its end started" : "") + ")");
+        return;
+    }
     watch_kills();
     if (gm->EndStarted && !end_noted_) note_end();
 
@@ -508,10 +515,7 @@ void Autoplay::hunt_frame() {
         return;
     }
     if (shown("/Hunt/UI/GamePanel")) shooting_frame();
-    // Counted in frames too: a stopped clock would never reach the hour.
-    if (world().clock().now() - hunt_start_s_ > 3600 || ++hunt_frames_ > hunt_frame_limit_)
-        fail("the hunt never ended (" + fixed1(world().clock().now() - hunt_start_s_) + " s on the clock, time scale " +
-             fixed1(world().clock().scale()) + ")");
+    if (world().clock().now() - hunt_start_s_ > 3600) fail("the hunt never ended");
 }
 
 void Autoplay::begin_hunt() {
