@@ -491,6 +491,13 @@ void Autoplay::hunt_frame() {
         return;
     }
 
+    // Counted in frames: a stopped clock, or an end whose panel never shows, would hold
+    // the bot for ever.
+    if (++hunt_frames_ > hunt_frame_limit_) {
+        fail("the hunt never ended (" + fixed1(world().clock().now() - hunt_start_s_) + " s on the clock, time scale " +
+             fixed1(world().clock().scale()) + (gm->EndStarted ? ", its end started" : "") + ")");
+        return;
+    }
     watch_kills();
     if (gm->EndStarted && !end_noted_) note_end();
 
@@ -572,6 +579,9 @@ void Autoplay::begin_hunt() {
     look_ = world().find_component<MouseLook>();
     look_recorded_ = false;
     sighted_ = nullptr;
+    // The countdown and a minute more, in frames.
+    hunt_frames_ = 0;
+    hunt_frame_limit_ = static_cast<long>((std::max(0.0f, GameManager::Timer) + 60) / options_.frame_s);
 }
 
 // A gun's name as its thumbnail shows it.

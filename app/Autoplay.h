@@ -212,6 +212,7 @@ private:
     float speed_ = 0;           // of the animal aimed at, smoothed
     bool error_drawn_ = false;
     float error_yaw_ = 0, error_pitch_ = 0;
+    long hunt_frames_ = 0, hunt_frame_limit_ = 1L << 40;
 };
 
 }  // namespace fh

@@ -1,5 +1,6 @@
 // fernhollow: the game and its tools, one subcommand each.
 
+#include "app/BalanceCommand.h"
 #include "app/ContentFolder.h"
 #include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     int exit_code = 0;  // set by the subcommands
     fh::add_play_command(app, exit_code);
     fh::add_replay_command(app, exit_code);
+    fh::add_balance_command(app, exit_code);
     add_prefs_command(app, exit_code);
     fh::add_run_command(app, exit_code);
 #ifdef FH_HAVE_WINDOW
