@@ -526,6 +526,7 @@ SceneRenderer::SceneRenderer() {
     frame_.grounds.reserve(4);
     order_.reserve(2048);
     chunk_order_.reserve(256);
+    tile_order_.reserve(256);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -934,8 +935,15 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
             if (!g.heights) continue;
             const Ground& ground = ground_for(g);
             glBindVertexArray(ground.mesh.vao);
-            for (const GroundTile& t : ground.tiles) {
-                if (!visible(t.centre, t.radius)) continue;
+            // Near tiles first: on hills the depth test then spares the slopes behind.
+            tile_order_.clear();
+            for (const GroundTile& t : ground.tiles)
+                if (visible(t.centre, t.radius)) tile_order_.push_back(&t);
+            std::sort(tile_order_.begin(), tile_order_.end(), [&](const GroundTile* a, const GroundTile* b) {
+                return distance(a->centre, eye_) - a->radius < distance(b->centre, eye_) - b->radius;
+            });
+            for (const GroundTile* tp : tile_order_) {
+                const GroundTile& t = *tp;
                 use(lamps_reach(f, t.centre, t.radius));
                 glDrawElements(GL_TRIANGLES, t.count, GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(t.first) * sizeof(unsigned)));

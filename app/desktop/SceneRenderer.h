@@ -86,6 +86,7 @@ private:
     std::vector<unsigned> scratch_indices_;
     std::vector<const FrameItem*> order_;
     std::vector<const Chunk*> chunk_order_;
+    std::vector<const GroundTile*> tile_order_;
     Mat4 view_projection_;
     Vec3 eye_;
     float planes_[6][4] = {};
