@@ -4,7 +4,6 @@
 // stays in the build folder.
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "VirtualDisplay.h"
+#include "Screenshot.h"
 
 namespace {
 
@@ -28,9 +28,7 @@ struct Rgb {
 };
 int gap(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
+struct Picture : Screenshot {
     // y from the top, as the file stores it
     Rgb at(int x, int y) const {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
@@ -57,19 +55,6 @@ struct Picture {
         return n;
     }
 };
-
-Picture read_png(const fs::path& path) {
-    Picture pic;
-    int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &pic.width, &pic.height, &channels, 3);
-    if (!data) {
-        ADD_FAILURE() << path << " is not a readable PNG";
-        return {};
-    }
-    pic.rgb.assign(data, data + static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height) * 3);
-    stbi_image_free(data);
-    return pic;
-}
 
 // The raptor's rust-brown skin, lit or in shade.
 bool raptor_like(Rgb c) { return c.r > 60 && c.r * 10 > c.g * 14 && c.r > 2 * c.b + 10; }
@@ -138,7 +123,7 @@ TEST_P(HuntView, TheAimedRaptorSitsAtTheCrosshairUnderTheSkyGlowsInInfraredAndAS
                                  "screenshot " + shot("fired").string() + "\n"
                                  "quit\n";
     ASSERT_EQ(run(env, commands), 0) << log();
-    const Picture aimed = read_png(shot("aimed"));
+    const Picture aimed = read_png<Picture>(shot("aimed"));
     ASSERT_EQ(aimed.width, 1280) << log();
     ASSERT_EQ(aimed.height, 720);
     fs::copy_file(shot("aimed"), fs::path(FH_SHOT_DIR) / (env + ".png"), fs::copy_options::overwrite_existing);
@@ -153,7 +138,7 @@ TEST_P(HuntView, TheAimedRaptorSitsAtTheCrosshairUnderTheSkyGlowsInInfraredAndAS
     EXPECT_GT(gap(sky, ground), 80) << env;
 
     // The shot's flash is in the very next frame, and not before it.
-    const Picture fired = read_png(shot("fired"));
+    const Picture fired = read_png<Picture>(shot("fired"));
     auto flashes = [](const Picture& p) {
         int n = 0;
         for (int y = p.height / 2; y < p.height; y += 2)
@@ -164,7 +149,7 @@ TEST_P(HuntView, TheAimedRaptorSitsAtTheCrosshairUnderTheSkyGlowsInInfraredAndAS
     EXPECT_LT(flashes(aimed), 5) << env;
 
     // Infrared: a dark world and the animal glowing at the crosshair.
-    const Picture infrared = read_png(shot("infrared"));
+    const Picture infrared = read_png<Picture>(shot("infrared"));
     EXPECT_GE(infrared.around_centre(5, glowing), 10) << env;
     const Rgb dark = infrared.mean(400, 560, 700, 700);
     EXPECT_LT(dark.r + dark.g + dark.b, ground.r + ground.g + ground.b) << env;

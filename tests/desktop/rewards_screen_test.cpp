@@ -3,7 +3,6 @@
 // notice that the texts went to the system clipboard.
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "VirtualDisplay.h"
+#include "Screenshot.h"
 
 namespace {
 
@@ -32,9 +32,7 @@ struct Rgb {
     int r = 0, g = 0, b = 0;
 };
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
+struct Picture : Screenshot {
     // The mean colour of a screen rect (bottom-left origin), inset by a margin.
     Rgb mean(const Rect& r, int inset = 8) const {
         long sum[3] = {0, 0, 0}, n = 0;
@@ -48,19 +46,6 @@ struct Picture {
         return {static_cast<int>(sum[0] / n), static_cast<int>(sum[1] / n), static_cast<int>(sum[2] / n)};
     }
 };
-
-Picture read_png(const fs::path& path) {
-    Picture pic;
-    int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &pic.width, &pic.height, &channels, 3);
-    if (!data) {
-        ADD_FAILURE() << path << " is not a readable PNG";
-        return {};
-    }
-    pic.rgb.assign(data, data + static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height) * 3);
-    stbi_image_free(data);
-    return pic;
-}
 
 bool gold(Rgb c) { return c.r > 200 && c.g > 150 && c.b < 110; }
 bool green(Rgb c) { return c.g > c.r + 40 && c.g > c.b + 20; }
@@ -124,7 +109,7 @@ TEST_F(RewardsScreen, TheOfferedDayGlowsAndAClaimPressedWhereItIsDrawnMarksItCla
     const Rect claimed = rect_in(where, "/Canvas/DailyRewardPanel/Days/Day1/Claimed");
     const Rect claim = rect_in(where, "/Canvas/DailyRewardPanel/Claim");
     ASSERT_GT(day1.w, 60);
-    const Picture offered = read_png(shot("offered"));
+    const Picture offered = read_png<Picture>(shot("offered"));
     ASSERT_EQ(offered.width, 1280);
     const Rgb today = offered.mean(day1), next = offered.mean(day2);
     EXPECT_TRUE(gold(today)) << today.r << " " << today.g << " " << today.b;
@@ -135,7 +120,7 @@ TEST_F(RewardsScreen, TheOfferedDayGlowsAndAClaimPressedWhereItIsDrawnMarksItCla
     EXPECT_TRUE(has(after, "pref WeekDay = 2")) << after;
     EXPECT_TRUE(has(after, "pref Cash = 600")) << after;
     EXPECT_TRUE(has(after, "/Canvas/DailyRewardPanel active = false")) << "the panel hides a second after the claim";
-    const Picture done = read_png(shot("claimed"));
+    const Picture done = read_png<Picture>(shot("claimed"));
     ASSERT_EQ(done.width, 1280);
     const Rgb strip = done.mean(claimed, 4), day = done.mean(day1);
     EXPECT_TRUE(green(strip)) << strip.r << " " << strip.g << " " << strip.b;
@@ -152,7 +137,7 @@ TEST_F(RewardsScreen, TheShareControlPutsTheTextsOnTheClipboardAndSaysCopied) {
     EXPECT_TRUE(has(after, "share: subject \"FERNHOLLOW\", text \"GAME LINK HERE + DESCRIPTION\"")) << after;
     const Rect notice = rect_in(after, "/Canvas/CopiedNotice");
     ASSERT_GT(notice.w, 40);
-    const Picture pic = read_png(shot("copied"));
+    const Picture pic = read_png<Picture>(shot("copied"));
     ASSERT_EQ(pic.width, 1280);
     // A dark box with light letters where the notice lies.
     int light = 0;

@@ -2,7 +2,6 @@
 // chosen environment's card, gliding to another card when that one is chosen.
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -13,14 +12,13 @@
 #include <vector>
 
 #include "VirtualDisplay.h"
+#include "Screenshot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
+struct Shot : Screenshot {
     // Pixels of the marker's orange between x0 and x1 across the cards' band (from the top).
     int marker_pixels(int x0, int x1) const {
         int n = 0;
@@ -33,19 +31,6 @@ struct Shot {
         return n;
     }
 };
-
-Shot read(const fs::path& path) {
-    Shot s;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &s.width, &s.height, &channels, 3);
-    if (!data) {
-        ADD_FAILURE() << path << " is not a readable PNG";
-        return s;
-    }
-    s.rgb.assign(data, data + static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height) * 3);
-    stbi_image_free(data);
-    return s;
-}
 
 TEST(SceneryWindow, TheMarkerGlidesFromTheMountainCardToTheIslandCard) {
     const fs::path dir = fs::temp_directory_path() / ("fh-scenery-window-" + std::to_string(getpid()));
@@ -67,7 +52,7 @@ TEST(SceneryWindow, TheMarkerGlidesFromTheMountainCardToTheIslandCard) {
     std::ifstream log_file(dir / "log.txt");
     const std::string log{std::istreambuf_iterator<char>(log_file), std::istreambuf_iterator<char>()};
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
-    const Shot before = read(dir / "mountain.png"), after = read(dir / "island.png");
+    const Shot before = read_png<Shot>(dir / "mountain.png"), after = read_png<Shot>(dir / "island.png");
     ASSERT_EQ(before.width, 1280) << log;
     ASSERT_EQ(after.width, 1280) << log;
     // The cards share the width in thirds.

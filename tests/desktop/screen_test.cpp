@@ -3,7 +3,6 @@
 // position reaching what the player sees.
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "VirtualDisplay.h"
+#include "Screenshot.h"
 
 namespace {
 
@@ -30,9 +30,7 @@ struct Rect {
     bool overlaps(const Rect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
 };
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
+struct Picture : Screenshot {
     // At screen coordinates (bottom-left origin), as the console reports them.
     void at(int x, int y, int& r, int& g, int& b) const {
         const std::size_t i = (static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
@@ -41,19 +39,6 @@ struct Picture {
         b = rgb[i + 2];
     }
 };
-
-Picture read_png(const fs::path& path) {
-    Picture pic;
-    int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &pic.width, &pic.height, &channels, 3);
-    if (!data) {
-        ADD_FAILURE() << path << " is not a readable PNG";
-        return {};
-    }
-    pic.rgb.assign(data, data + static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height) * 3);
-    stbi_image_free(data);
-    return pic;
-}
 
 class ScreenTest : public ::testing::Test {
 protected:
@@ -113,7 +98,7 @@ TEST_F(ScreenTest, ThePlayButtonShowsWhereItsRectIsAndATouchThereOpensTheStageSe
     const std::string first = run("play", "step 10\nrect /Canvas/Menupanel/Play\nscreenshot " + shot.string() + "\n");
     const Rect play = rect_in(first, "/Canvas/Menupanel/Play");
     ASSERT_GT(play.w, 100);
-    const Picture pic = read_png(shot);
+    const Picture pic = read_png<Picture>(shot);
     ASSERT_EQ(pic.width, 1280);
     // The button's green fills its rect; its label's letters are light on it.
     int green = 0, light = 0, total = 0;
@@ -168,7 +153,7 @@ TEST_F(ScreenTest, TheHuntsThumbControlsSitAtTheEdgesWithoutOverlapOnALaptopAndA
             }
         }
         // What the player sees there: Fire's red disc (below its label).
-        const Picture pic = read_png(shot);
+        const Picture pic = read_png<Picture>(shot);
         ASSERT_EQ(pic.width, w);
         int r, g, b;
         pic.at(static_cast<int>(fire.cx()), static_cast<int>(fire.y + fire.h * 0.2f), r, g, b);
@@ -220,7 +205,7 @@ TEST_F(ScreenTest, ASliderDraggedByTouchTakesTheValueUnderTheFinger) {
     EXPECT_NEAR(readings[0], 0.5f, 0.01f);
     EXPECT_NEAR(readings[1], 0.8f, 0.01f);
     // The fill reaches the knob: the track is orange up to 80 % and dark after it.
-    const Picture pic = read_png(shot);
+    const Picture pic = read_png<Picture>(shot);
     int r, g, b;
     pic.at(static_cast<int>(bar.x + 0.6f * bar.w), static_cast<int>(bar.cy()), r, g, b);
     EXPECT_GT(r, b + 80) << "filled";

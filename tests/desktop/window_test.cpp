@@ -1,7 +1,6 @@
 // Runs `fernhollow window` under xvfb-run and reads back the screenshot it writes.
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "VirtualDisplay.h"
+#include "Screenshot.h"
 
 namespace {
 
@@ -35,28 +35,12 @@ const char* cube_scene = R"({"objects": [
     {"name": "Title", "components": [{"type": "Text", "text": "hello", "color": [1, 1, 1, 1]}]}]}
 ]})";
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
+struct Picture : Screenshot {
     std::tuple<int, int, int> at(int x, int y) const {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
 };
-
-// Decodes a PNG with stb's reader, as RGB; an empty picture (and a failure) otherwise.
-Picture read_png(const fs::path& path) {
-    Picture pic;
-    int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &pic.width, &pic.height, &channels, 3);
-    if (!data) {
-        ADD_FAILURE() << path << " is not a readable PNG: " << stbi_failure_reason();
-        return {};
-    }
-    pic.rgb.assign(data, data + static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height) * 3);
-    stbi_image_free(data);
-    return pic;
-}
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -93,7 +77,7 @@ TEST_F(WindowTest, ScreenshotShowsTheCubeInFrontOfTheCamera) {
     const fs::path shot = dir_ / "out.png";
     ASSERT_EQ(run("--scene Cube --frames 30 --width 320 --height 240 --screenshot '" + shot.string() + "'"), 0) << log();
     ASSERT_TRUE(fs::exists(shot)) << log();
-    const Picture pic = read_png(shot);
+    const Picture pic = read_png<Picture>(shot);
     ASSERT_EQ(pic.width, 320);
     ASSERT_EQ(pic.height, 240);
     std::set<std::tuple<int, int, int>> colours;
@@ -145,7 +129,7 @@ TEST_F(WindowTest, TheConsoleDrivesTheWindowAndTakesCompressedScreenshots) {
     EXPECT_NE(out.find("screenshot " + shot.string() + " = 320x240"), std::string::npos) << out;
     EXPECT_NE(out.find("/Hud/Title#Text.text = \"hello\""), std::string::npos) << out;
     EXPECT_EQ(out.find("not reached"), std::string::npos) << out;
-    const Picture pic = read_png(shot);
+    const Picture pic = read_png<Picture>(shot);
     ASSERT_EQ(pic.width, 320);
     ASSERT_EQ(pic.height, 240);
     EXPECT_LT(fs::file_size(shot), 320u * 240u * 3u / 2) << "a PNG of sky and ground compresses";
