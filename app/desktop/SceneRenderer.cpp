@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/FrameBuilder.h"
+#include "engine/media/PeakShape.h"
 
 namespace fh {
 
@@ -183,6 +184,12 @@ std::vector<float> primitive_vertices(PrimitiveMesh kind, bool coarse = false) {
         push_flat(v, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, back);
         return v;
     }
+    case PrimitiveMesh::peak: {
+        // Seen only far off, so it has no coarse form; its faces carry their colours.
+        std::vector<float> v;
+        for (const ShapeVertex& p : peak_triangles(1)) push_vertex(v, p.position, p.normal, p.colour);
+        return v;
+    }
     }
     return {};
 }
@@ -194,10 +201,10 @@ struct Indexed {
 };
 Indexed make_indexed(const std::vector<float>& flat) {
     Indexed out;
-    std::map<std::array<float, 6>, unsigned> seen;
+    std::map<std::array<float, stride_floats>, unsigned> seen;
     for (std::size_t v = 0; v + stride_floats <= flat.size(); v += stride_floats) {
-        std::array<float, 6> key{};
-        for (std::size_t i = 0; i < 6; ++i) key[i] = std::round(flat[v + i] * 1e4f) / 1e4f;
+        std::array<float, stride_floats> key{};  // colour too: a peak's snow edge keeps its corners apart
+        for (std::size_t i = 0; i < key.size(); ++i) key[i] = std::round(flat[v + i] * 1e4f) / 1e4f;
         auto [it, added] = seen.try_emplace(key, static_cast<unsigned>(out.vertices.size() / stride_floats));
         if (added)
             out.vertices.insert(out.vertices.end(), flat.begin() + static_cast<std::ptrdiff_t>(v),
@@ -316,8 +323,10 @@ uniform vec3 disc_right;
 uniform vec3 disc_up;
 out vec3 shade;
 out vec2 uv;
+out highp vec3 ray;
 void main() {
     uv = corner;
+    ray = vec3(0.0);
     if (disc_pass > 0.5) {
         vec4 p = vp * vec4(disc_centre + corner.x * disc_right + corner.y * disc_up, 1.0);
         gl_Position = vec4(p.xy, p.w, p.w);
@@ -326,7 +335,9 @@ void main() {
     }
     vec4 far_point = inverse_vp * vec4(corner, 1.0, 1.0);
     vec4 near_point = inverse_vp * vec4(corner, -1.0, 1.0);
-    vec3 d = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
+    // Unnormalised, the ray is linear across the screen, so stars stay put as the view turns.
+    ray = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
+    vec3 d = normalize(ray);
     vec3 c = mix(horizon, top, sqrt(clamp(d.y, 0.0, 1.0)));
     float a = max(dot(d, to_disc), 0.0);
     float a2 = a * a, a4 = a2 * a2, a8 = a4 * a4, a16 = a8 * a8, a32 = a16 * a16;
@@ -339,11 +350,26 @@ const char* sky_fragment = R"(
 precision mediump float;
 in vec3 shade;
 in vec2 uv;
+in highp vec3 ray;
 uniform float disc_pass;
+uniform highp float night;  // shared with the vertex stage, so the same precision
 out vec4 frag;
 void main() {
     if (disc_pass > 0.5 && dot(uv, uv) > 1.0) discard;
-    frag = vec4(shade, 1.0);
+    vec3 c = shade;
+    // Stars at night: a few cells of a fine grid over the view direction are lit, fading
+    // out where the sky is not dark (the moon's glow, the haze near the horizon).
+    if (night > 0.5 && disc_pass < 0.5) {
+        highp vec3 d = normalize(ray);
+        highp uvec3 cell = uvec3(ivec3(floor(d * 420.0)) + 512);
+        highp uint h = cell.x * 73856093u ^ cell.y * 19349663u ^ cell.z * 83492791u;
+        h = (h ^ (h >> 13u)) * 1274126177u;
+        h ^= h >> 16u;
+        float dark = 1.0 - smoothstep(0.12, 0.3, dot(shade, vec3(0.3, 0.5, 0.2)));
+        float lit = step(65430.0, float(h & 65535u)) * (0.45 + 0.55 * float((h >> 16u) & 255u) / 255.0);
+        c += vec3(0.9, 0.92, 1.0) * (lit * dark * smoothstep(0.02, 0.12, d.y));
+    }
+    frag = vec4(c, 1.0);
 }
 )";
 
@@ -486,7 +512,7 @@ SceneRenderer::SceneRenderer() {
     build_programs();
     if (!ready()) return;
     for (PrimitiveMesh k : {PrimitiveMesh::cube, PrimitiveMesh::sphere, PrimitiveMesh::capsule, PrimitiveMesh::cylinder,
-                            PrimitiveMesh::plane, PrimitiveMesh::quad}) {
+                            PrimitiveMesh::plane, PrimitiveMesh::quad, PrimitiveMesh::peak}) {
         const Indexed shape = make_indexed(primitive_vertices(k));
         primitives_[static_cast<int>(k)] = upload(shape.vertices, &shape.indices);
     }
@@ -612,9 +638,9 @@ void SceneRenderer::rebuild_batch(const FrameDescription& f) {
     std::stable_sort(sorted.begin(), sorted.end(), [&](auto* a, auto* b) { return cell(a) < cell(b); });
     // Each shape once, fine and coarse, as shared vertices and indices (a vertex is
     // shaded once however many triangles meet at it), then copied into place per item.
-    Indexed shapes[2][6];
+    Indexed shapes[2][7];
     for (int q = 0; q < 2; ++q)
-        for (int m = 0; m < 6; ++m) shapes[q][m] = make_indexed(primitive_vertices(static_cast<PrimitiveMesh>(m), q == 1));
+        for (int m = 0; m < 7; ++m) shapes[q][m] = make_indexed(primitive_vertices(static_cast<PrimitiveMesh>(m), q == 1));
     for (std::size_t k = 0; k < sorted.size();) {
         const auto key = cell(sorted[k]);
         Chunk chunk;
@@ -633,7 +659,8 @@ void SceneRenderer::rebuild_batch(const FrameDescription& f) {
                     const std::vector<float>& sv = shape.vertices;
                     const Vec3 p = item.world.transform_point({sv[v], sv[v + 1], sv[v + 2]});
                     const Vec3 nn = transform_dir(n, {sv[v + 3], sv[v + 4], sv[v + 5]}).normalized();
-                    push_vertex(scratch_, p, nn, item.colour);
+                    const Color c = item.colour;  // × the shape's own colour (a peak's snow)
+                    push_vertex(scratch_, p, nn, {c.r * sv[v + 6], c.g * sv[v + 7], c.b * sv[v + 8], c.a * sv[v + 9]});
                 }
                 for (unsigned i : shape.indices) scratch_indices_.push_back(base + i);
                 lo = {std::min(lo.x, item.centre.x - item.radius), std::min(lo.y, item.centre.y - item.radius),

@@ -76,7 +76,7 @@ private:
     bool lamps_reach(const FrameDescription& f, Vec3 centre, float radius) const;
 
     Program lit_, plain_, sky_, screen_;  // lit_ adds lamps and surface patterns to plain_
-    Mesh primitives_[6];
+    Mesh primitives_[7];
     Mesh batch_;
     unsigned screen_vao_ = 0;
     std::vector<Chunk> chunks_;
