@@ -21,8 +21,8 @@ struct ShapeVertex {
 struct PeakLook {
     Color rock{0.47f, 0.45f, 0.44f, 1};
     Color snow{0.93f, 0.95f, 0.99f, 1};
-    float snow_from = 0.1f;      // y in the unit box where snow may start
-    float snow_steepest = 0.45f;  // faces with a normal's y below this stay bare rock
+    float snow_from = -0.05f;     // y in the unit box where snow may start
+    float snow_steepest = 0.3f;   // faces with a normal's y below this stay bare rock
 };
 
 // Three vertices a triangle, wound so that cross(b − a, c − a) points out of the peak.
