@@ -350,16 +350,18 @@ const char* sky_fragment = R"(
 precision mediump float;
 in vec3 shade;
 in vec2 uv;
-in highp vec3 ray;
 uniform float disc_pass;
-uniform highp float night;  // shared with the vertex stage, so the same precision
 out vec4 frag;
+#ifdef STARS
+in highp vec3 ray;
+#endif
 void main() {
     if (disc_pass > 0.5 && dot(uv, uv) > 1.0) discard;
     vec3 c = shade;
-    // Stars at night: a few cells of a fine grid over the view direction are lit, fading
-    // out where the sky is not dark (the moon's glow, the haze near the horizon).
-    if (night > 0.5 && disc_pass < 0.5) {
+#ifdef STARS
+    // A few cells of a fine grid over the view direction are lit, fading out where the
+    // sky is not dark (the moon's glow, the haze near the horizon).
+    if (disc_pass < 0.5) {
         highp vec3 d = normalize(ray);
         highp uvec3 cell = uvec3(ivec3(floor(d * 420.0)) + 512);
         highp uint h = cell.x * 73856093u ^ cell.y * 19349663u ^ cell.z * 83492791u;
@@ -369,6 +371,7 @@ void main() {
         float lit = step(65430.0, float(h & 65535u)) * (0.45 + 0.55 * float((h >> 16u) & 255u) / 255.0);
         c += vec3(0.9, 0.92, 1.0) * (lit * dark * smoothstep(0.02, 0.12, d.y));
     }
+#endif
     frag = vec4(c, 1.0);
 }
 )";
@@ -563,7 +566,7 @@ SceneRenderer::~SceneRenderer() {
     if (sky_.ibo) glDeleteBuffers(1, &sky_.ibo);
     if (sky_.vbo) glDeleteBuffers(1, &sky_.vbo);
     if (sky_.vao) glDeleteVertexArrays(1, &sky_.vao);
-    for (Program* p : {&lit_, &plain_, &sky_, &screen_})
+    for (Program* p : {&lit_, &plain_, &sky_, &starry_sky_, &screen_})
         if (p->id) glDeleteProgram(p->id);
 }
 
@@ -571,6 +574,8 @@ void SceneRenderer::build_programs() {
     lit_.id = link(lit_vertex, lit_fragment, "scene");
     plain_.id = link(lit_vertex, plain_fragment, "plain scene");
     sky_.id = link(sky_vertex, sky_fragment, "sky");
+    // Night skies have their own program, so a day's sky pays nothing for the stars.
+    starry_sky_.id = link(sky_vertex, (std::string("#define STARS\n") + sky_fragment).c_str(), "starry sky");
     screen_.id = link(screen_vertex, screen_fragment, "screen");
     const char* lit_names[] = {"mvp", "model", "normal_matrix", "tint", "glow", "sun_dir",
                                "sun_colour", "ambient", "eye", "fog_colour", "fog_range",
@@ -579,7 +584,8 @@ void SceneRenderer::build_programs() {
     for (int i = 0; plain_.id && i < 16; ++i) plain_.u[i] = glGetUniformLocation(plain_.id, lit_names[i]);
     const char* sky_names[] = {"inverse_vp", "vp",        "top",        "horizon",    "disc",   "to_disc",
                                "night",      "disc_pass", "disc_centre", "disc_right", "disc_up"};
-    for (int i = 0; sky_.id && i < 11; ++i) sky_.u[i] = glGetUniformLocation(sky_.id, sky_names[i]);
+    for (Program* p : {&sky_, &starry_sky_})
+        for (int i = 0; p->id && i < 11; ++i) p->u[i] = glGetUniformLocation(p->id, sky_names[i]);
     const char* screen_names[] = {"rect", "screen", "colour", "shape", "size"};
     for (int i = 0; screen_.id && i < 5; ++i) screen_.u[i] = glGetUniformLocation(screen_.id, screen_names[i]);
 }
@@ -1005,19 +1011,20 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
 
         // The sky last, behind everything, only where nothing was drawn.
         glDisable(GL_CULL_FACE);
-        glUseProgram(sky_.id);
+        const Program& sky = f.sky.night && starry_sky_.id ? starry_sky_ : sky_;
+        glUseProgram(sky.id);
         const Mat4 inv = inverse(view_projection_);
-        glUniformMatrix4fv(sky_.u[u_inverse_vp], 1, GL_FALSE, inv.m.data());
-        glUniformMatrix4fv(sky_.u[u_vp], 1, GL_FALSE, view_projection_.m.data());
-        glUniform3f(sky_.u[u_top], f.sky.top.r, f.sky.top.g, f.sky.top.b);
-        glUniform3f(sky_.u[u_horizon], f.sky.horizon.r, f.sky.horizon.g, f.sky.horizon.b);
-        glUniform3f(sky_.u[u_disc], f.sky.disc.r, f.sky.disc.g, f.sky.disc.b);
+        glUniformMatrix4fv(sky.u[u_inverse_vp], 1, GL_FALSE, inv.m.data());
+        glUniformMatrix4fv(sky.u[u_vp], 1, GL_FALSE, view_projection_.m.data());
+        glUniform3f(sky.u[u_top], f.sky.top.r, f.sky.top.g, f.sky.top.b);
+        glUniform3f(sky.u[u_horizon], f.sky.horizon.r, f.sky.horizon.g, f.sky.horizon.b);
+        glUniform3f(sky.u[u_disc], f.sky.disc.r, f.sky.disc.g, f.sky.disc.b);
         const Vec3 to_disc = -f.sun_direction;
-        glUniform3f(sky_.u[u_to_disc], to_disc.x, to_disc.y, to_disc.z);
-        glUniform1f(sky_.u[u_night], f.sky.night ? 1.0f : 0.0f);
+        glUniform3f(sky.u[u_to_disc], to_disc.x, to_disc.y, to_disc.z);
+        glUniform1f(sky.u[u_night], f.sky.night ? 1.0f : 0.0f);
         glDepthMask(GL_FALSE);
         glBindVertexArray(sky_.vao);
-        glUniform1f(sky_.u[u_disc_pass], 0);
+        glUniform1f(sky.u[u_disc_pass], 0);
         glDrawElements(GL_TRIANGLES, sky_.grid_count, GL_UNSIGNED_INT, nullptr);
         // The disc stands far out along the light, facing the eye.
         const float reach = f.camera.far_clip * 0.5f;
@@ -1027,10 +1034,10 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         right = right.normalized();
         const Vec3 up = cross(to_disc, right).normalized();
         const float size = reach * std::tan(f.sky.disc_degrees * 0.5f * deg_to_rad);
-        glUniform3f(sky_.u[u_disc_centre], centre.x, centre.y, centre.z);
-        glUniform3f(sky_.u[u_disc_right], right.x * size, right.y * size, right.z * size);
-        glUniform3f(sky_.u[u_disc_up], up.x * size, up.y * size, up.z * size);
-        glUniform1f(sky_.u[u_disc_pass], 1);
+        glUniform3f(sky.u[u_disc_centre], centre.x, centre.y, centre.z);
+        glUniform3f(sky.u[u_disc_right], right.x * size, right.y * size, right.z * size);
+        glUniform3f(sky.u[u_disc_up], up.x * size, up.y * size, up.z * size);
+        glUniform1f(sky.u[u_disc_pass], 1);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(sky_.grid_count) * sizeof(unsigned)));
         draw_calls_ += 2;
