@@ -309,7 +309,7 @@ void main() { frag = shade; }
 // vertex (the gradient and the glow round the sun), then the disc as a small round quad.
 const char* sky_vertex = R"(
 precision highp float;
-layout(location = 0) in vec2 corner;
+layout(location = 0) in vec3 corner;  // a star's is its bearing, height and brightness
 uniform mat4 inverse_vp;
 uniform mat4 vp;
 uniform vec3 top;
@@ -321,28 +321,41 @@ uniform float disc_pass;
 uniform vec3 disc_centre;
 uniform vec3 disc_right;
 uniform vec3 disc_up;
+uniform vec3 sky_eye;
+uniform float star_reach;
 out vec3 shade;
 out vec2 uv;
-out highp vec3 ray;
+// The sky's colour the way d looks: the gradient and the glow round the disc.
+vec3 sky_colour(vec3 d) {
+    vec3 c = mix(horizon, top, sqrt(clamp(d.y, 0.0, 1.0)));
+    float a = max(dot(d, to_disc), 0.0);
+    float a2 = a * a, a4 = a2 * a2, a8 = a4 * a4, a16 = a8 * a8, a32 = a16 * a16;
+    return c + disc * (a32 * a32 * 0.35 * (1.0 - 0.7 * night));
+}
 void main() {
-    uv = corner;
-    ray = vec3(0.0);
+    uv = corner.xy;
+    if (disc_pass > 1.5) {
+        // A star, a point at the far plane; it fades where the sky is not dark (the moon's
+        // glow, the haze near the horizon).
+        vec3 d = vec3(cos(corner.y) * cos(corner.x), sin(corner.y), cos(corner.y) * sin(corner.x));
+        vec3 c = sky_colour(d);
+        float dark = 1.0 - smoothstep(0.12, 0.3, dot(c, vec3(0.3, 0.5, 0.2)));
+        shade = c + vec3(0.9, 0.92, 1.0) * (corner.z * dark * smoothstep(0.02, 0.12, d.y));
+        vec4 p = vp * vec4(sky_eye + d * star_reach, 1.0);
+        gl_Position = vec4(p.xy, p.w, p.w);
+        gl_PointSize = corner.z > 0.85 ? 2.0 : 1.0;
+        return;
+    }
     if (disc_pass > 0.5) {
         vec4 p = vp * vec4(disc_centre + corner.x * disc_right + corner.y * disc_up, 1.0);
         gl_Position = vec4(p.xy, p.w, p.w);
         shade = disc;
         return;
     }
-    vec4 far_point = inverse_vp * vec4(corner, 1.0, 1.0);
-    vec4 near_point = inverse_vp * vec4(corner, -1.0, 1.0);
-    // Unnormalised, the ray is linear across the screen, so stars stay put as the view turns.
-    ray = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
-    vec3 d = normalize(ray);
-    vec3 c = mix(horizon, top, sqrt(clamp(d.y, 0.0, 1.0)));
-    float a = max(dot(d, to_disc), 0.0);
-    float a2 = a * a, a4 = a2 * a2, a8 = a4 * a4, a16 = a8 * a8, a32 = a16 * a16;
-    shade = c + disc * (a32 * a32 * 0.35 * (1.0 - 0.7 * night));
-    gl_Position = vec4(corner, 1.0, 1.0);
+    vec4 far_point = inverse_vp * vec4(corner.xy, 1.0, 1.0);
+    vec4 near_point = inverse_vp * vec4(corner.xy, -1.0, 1.0);
+    shade = sky_colour(normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w));
+    gl_Position = vec4(corner.xy, 1.0, 1.0);
 }
 )";
 
@@ -352,27 +365,9 @@ in vec3 shade;
 in vec2 uv;
 uniform float disc_pass;
 out vec4 frag;
-#ifdef STARS
-in highp vec3 ray;
-#endif
 void main() {
-    if (disc_pass > 0.5 && dot(uv, uv) > 1.0) discard;
-    vec3 c = shade;
-#ifdef STARS
-    // A few cells of a fine grid over the view direction are lit, fading out where the
-    // sky is not dark (the moon's glow, the haze near the horizon).
-    if (disc_pass < 0.5) {
-        highp vec3 d = normalize(ray);
-        highp uvec3 cell = uvec3(ivec3(floor(d * 420.0)) + 512);
-        highp uint h = cell.x * 73856093u ^ cell.y * 19349663u ^ cell.z * 83492791u;
-        h = (h ^ (h >> 13u)) * 1274126177u;
-        h ^= h >> 16u;
-        float dark = 1.0 - smoothstep(0.12, 0.3, dot(shade, vec3(0.3, 0.5, 0.2)));
-        float lit = step(65430.0, float(h & 65535u)) * (0.45 + 0.55 * float((h >> 16u) & 255u) / 255.0);
-        c += vec3(0.9, 0.92, 1.0) * (lit * dark * smoothstep(0.02, 0.12, d.y));
-    }
-#endif
-    frag = vec4(c, 1.0);
+    if (disc_pass > 0.5 && disc_pass < 1.5 && dot(uv, uv) > 1.0) discard;
+    frag = vec4(shade, 1.0);
 }
 )";
 
@@ -465,8 +460,10 @@ unsigned link(const char* vertex, const char* fragment, const char* name) {
 
 enum LitUniform { u_mvp, u_model, u_normal, u_tint, u_glow, u_sun_dir, u_sun_colour, u_ambient, u_eye, u_fog_colour, u_fog_range,
                   u_light_count, u_light_place, u_light_colour, u_texture_offset, u_texture_tiling };
-enum SkyUniform { u_inverse_vp, u_vp, u_top, u_horizon, u_disc, u_to_disc, u_night, u_disc_pass, u_disc_centre, u_disc_right, u_disc_up };
+enum SkyUniform { u_inverse_vp, u_vp, u_top, u_horizon, u_disc, u_to_disc, u_night, u_disc_pass, u_disc_centre, u_disc_right, u_disc_up,
+                  u_sky_eye, u_star_reach };
 constexpr int sky_columns = 24, sky_rows = 14;  // cells of the sky grid
+constexpr int star_total = 2400;                // over the whole upper sky
 enum ScreenUniform { u_rect, u_screen, u_colour, u_shape, u_size };
 
 Mat4 inverse(const Mat4& m) {
@@ -550,6 +547,35 @@ SceneRenderer::SceneRenderer() {
         glBindVertexArray(0);
         sky_.grid_count = sky_rows * sky_columns * 6;
     }
+    {
+        // The night's stars over the upper sky, the same every night: bearing, height above
+        // the horizon (even over the dome) and brightness.
+        std::vector<float> stars;
+        std::uint32_t h = 2166136261u;
+        auto next = [&h] {
+            h ^= h << 13;
+            h ^= h >> 17;
+            h ^= h << 5;
+            return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
+        };
+        for (int i = 0; i < star_total; ++i) {
+            const float bearing = 2 * pi * next();
+            const float height = std::asin(0.02f + 0.98f * next());
+            const float u = next();
+            stars.insert(stars.end(), {bearing, height, 0.35f + 0.65f * u * u});
+        }
+        glGenVertexArrays(1, &star_vao_);
+        glGenBuffers(1, &star_vbo_);
+        glBindVertexArray(star_vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, star_vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stars.size() * sizeof(float)), stars.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+        glBindVertexArray(0);
+        star_count_ = star_total;
+        // The stars set their own point size (always so in GLES).
+        glEnable(GL_PROGRAM_POINT_SIZE);
+    }
     frame_.items.reserve(2048);
     frame_.screen.reserve(32);
     frame_.grounds.reserve(4);
@@ -566,7 +592,9 @@ SceneRenderer::~SceneRenderer() {
     if (sky_.ibo) glDeleteBuffers(1, &sky_.ibo);
     if (sky_.vbo) glDeleteBuffers(1, &sky_.vbo);
     if (sky_.vao) glDeleteVertexArrays(1, &sky_.vao);
-    for (Program* p : {&lit_, &plain_, &sky_, &starry_sky_, &screen_})
+    if (star_vbo_) glDeleteBuffers(1, &star_vbo_);
+    if (star_vao_) glDeleteVertexArrays(1, &star_vao_);
+    for (Program* p : {&lit_, &plain_, &sky_, &screen_})
         if (p->id) glDeleteProgram(p->id);
 }
 
@@ -574,8 +602,6 @@ void SceneRenderer::build_programs() {
     lit_.id = link(lit_vertex, lit_fragment, "scene");
     plain_.id = link(lit_vertex, plain_fragment, "plain scene");
     sky_.id = link(sky_vertex, sky_fragment, "sky");
-    // Night skies have their own program, so a day's sky pays nothing for the stars.
-    starry_sky_.id = link(sky_vertex, (std::string("#define STARS\n") + sky_fragment).c_str(), "starry sky");
     screen_.id = link(screen_vertex, screen_fragment, "screen");
     const char* lit_names[] = {"mvp", "model", "normal_matrix", "tint", "glow", "sun_dir",
                                "sun_colour", "ambient", "eye", "fog_colour", "fog_range",
@@ -583,9 +609,9 @@ void SceneRenderer::build_programs() {
     for (int i = 0; lit_.id && i < 16; ++i) lit_.u[i] = glGetUniformLocation(lit_.id, lit_names[i]);
     for (int i = 0; plain_.id && i < 16; ++i) plain_.u[i] = glGetUniformLocation(plain_.id, lit_names[i]);
     const char* sky_names[] = {"inverse_vp", "vp",        "top",        "horizon",    "disc",   "to_disc",
-                               "night",      "disc_pass", "disc_centre", "disc_right", "disc_up"};
-    for (Program* p : {&sky_, &starry_sky_})
-        for (int i = 0; p->id && i < 11; ++i) p->u[i] = glGetUniformLocation(p->id, sky_names[i]);
+                               "night",      "disc_pass", "disc_centre", "disc_right", "disc_up",
+                               "sky_eye",    "star_reach"};
+    for (int i = 0; sky_.id && i < 13; ++i) sky_.u[i] = glGetUniformLocation(sky_.id, sky_names[i]);
     const char* screen_names[] = {"rect", "screen", "colour", "shape", "size"};
     for (int i = 0; screen_.id && i < 5; ++i) screen_.u[i] = glGetUniformLocation(screen_.id, screen_names[i]);
 }
@@ -1011,21 +1037,31 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
 
         // The sky last, behind everything, only where nothing was drawn.
         glDisable(GL_CULL_FACE);
-        const Program& sky = f.sky.night && starry_sky_.id ? starry_sky_ : sky_;
-        glUseProgram(sky.id);
+        glUseProgram(sky_.id);
         const Mat4 inv = inverse(view_projection_);
-        glUniformMatrix4fv(sky.u[u_inverse_vp], 1, GL_FALSE, inv.m.data());
-        glUniformMatrix4fv(sky.u[u_vp], 1, GL_FALSE, view_projection_.m.data());
-        glUniform3f(sky.u[u_top], f.sky.top.r, f.sky.top.g, f.sky.top.b);
-        glUniform3f(sky.u[u_horizon], f.sky.horizon.r, f.sky.horizon.g, f.sky.horizon.b);
-        glUniform3f(sky.u[u_disc], f.sky.disc.r, f.sky.disc.g, f.sky.disc.b);
+        glUniformMatrix4fv(sky_.u[u_inverse_vp], 1, GL_FALSE, inv.m.data());
+        glUniformMatrix4fv(sky_.u[u_vp], 1, GL_FALSE, view_projection_.m.data());
+        glUniform3f(sky_.u[u_top], f.sky.top.r, f.sky.top.g, f.sky.top.b);
+        glUniform3f(sky_.u[u_horizon], f.sky.horizon.r, f.sky.horizon.g, f.sky.horizon.b);
+        glUniform3f(sky_.u[u_disc], f.sky.disc.r, f.sky.disc.g, f.sky.disc.b);
         const Vec3 to_disc = -f.sun_direction;
-        glUniform3f(sky.u[u_to_disc], to_disc.x, to_disc.y, to_disc.z);
-        glUniform1f(sky.u[u_night], f.sky.night ? 1.0f : 0.0f);
+        glUniform3f(sky_.u[u_to_disc], to_disc.x, to_disc.y, to_disc.z);
+        glUniform1f(sky_.u[u_night], f.sky.night ? 1.0f : 0.0f);
         glDepthMask(GL_FALSE);
         glBindVertexArray(sky_.vao);
-        glUniform1f(sky.u[u_disc_pass], 0);
+        glUniform1f(sky_.u[u_disc_pass], 0);
         glDrawElements(GL_TRIANGLES, sky_.grid_count, GL_UNSIGNED_INT, nullptr);
+        // Stars at night, before the moon so none is drawn over it: points at the far
+        // plane, so they too show only where nothing was drawn.
+        if (f.sky.night && star_count_ > 0) {
+            glUniform1f(sky_.u[u_disc_pass], 2);
+            glUniform3f(sky_.u[u_sky_eye], eye_.x, eye_.y, eye_.z);
+            glUniform1f(sky_.u[u_star_reach], f.camera.far_clip * 0.5f);
+            glBindVertexArray(star_vao_);
+            glDrawArrays(GL_POINTS, 0, star_count_);
+            glBindVertexArray(sky_.vao);
+            ++draw_calls_;
+        }
         // The disc stands far out along the light, facing the eye.
         const float reach = f.camera.far_clip * 0.5f;
         const Vec3 centre = eye_ + to_disc * reach;
@@ -1034,10 +1070,10 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         right = right.normalized();
         const Vec3 up = cross(to_disc, right).normalized();
         const float size = reach * std::tan(f.sky.disc_degrees * 0.5f * deg_to_rad);
-        glUniform3f(sky.u[u_disc_centre], centre.x, centre.y, centre.z);
-        glUniform3f(sky.u[u_disc_right], right.x * size, right.y * size, right.z * size);
-        glUniform3f(sky.u[u_disc_up], up.x * size, up.y * size, up.z * size);
-        glUniform1f(sky.u[u_disc_pass], 1);
+        glUniform3f(sky_.u[u_disc_centre], centre.x, centre.y, centre.z);
+        glUniform3f(sky_.u[u_disc_right], right.x * size, right.y * size, right.z * size);
+        glUniform3f(sky_.u[u_disc_up], up.x * size, up.y * size, up.z * size);
+        glUniform1f(sky_.u[u_disc_pass], 1);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(sky_.grid_count) * sizeof(unsigned)));
         draw_calls_ += 2;

@@ -75,10 +75,12 @@ private:
     bool visible(Vec3 centre, float radius) const;
     bool lamps_reach(const FrameDescription& f, Vec3 centre, float radius) const;
 
-    Program lit_, plain_, sky_, starry_sky_, screen_;  // lit_ adds lamps and surface patterns to plain_
+    Program lit_, plain_, sky_, screen_;  // lit_ adds lamps and surface patterns to plain_
     Mesh primitives_[7];
     Mesh batch_;
     unsigned screen_vao_ = 0;
+    unsigned star_vao_ = 0, star_vbo_ = 0;
+    int star_count_ = 0;
     std::vector<Chunk> chunks_;
     std::vector<FrameItem> batched_;  // the static items the batch was built from
     std::vector<Ground> grounds_;
