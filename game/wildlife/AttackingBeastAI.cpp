@@ -163,7 +163,7 @@ void AttackingBeastAI::die(bool head) {
     if (dead_) return;
     dead_ = true;
 
-    start_sequence("DeathCam");
+    start_sequence("DeathCam", DeathCam());
 
     if (Audio) Audio->set_clip(AudioClip{});
     const KillReport report{*this,     "AttackingBeastAI", Anim.get(), Audio.get(),   DeathSound,
