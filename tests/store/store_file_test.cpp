@@ -253,7 +253,7 @@ TEST_F(PrefStoreProcesses, AGameThatMustWaitNamesTheGameHoldingTheStore) {
         EXPECT_GE(now - opened_at, 200ms) << "noted only after a while";
         EXPECT_TRUE(log.contains("prefs: waiting for game pid " + std::to_string(first_holder) + ", which holds " +
                                  path_));
-        EXPECT_EQ(log.lines().size(), 1u) << log.lines().back();
+        EXPECT_EQ(log.lines().size(), 1u) << (log.lines().empty() ? "" : log.lines().back());
         EXPECT_TRUE(s.persistent());
         EXPECT_EQ(s.get_int("Cash"), 1);
 
