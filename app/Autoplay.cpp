@@ -664,7 +664,7 @@ void Autoplay::note_end() {
     const int kills = kills_made();
     if (!(GameManager::Timer >= 0))
         cause_ = "countdown";
-    else if (bar && bar->value() <= 0)
+    else if (bar && bar->value() < GameManager::DeadBelowHitPoints)
         cause_ = "death";
     else if (kills >= gm->TotalAnimal)
         cause_ = gm->BodyShotCondition() && gm->HeadShotCondition() && gm->LungShotCondition() ? "won"
