@@ -115,8 +115,8 @@ TEST_F(HuntRoad, ADinosaurReachingTheGuardedCampLosesTheHunt) {
 }
 
 TEST_F(HuntRoad, ReachingTheKillTargetWithoutTheRequiredShotKindLoses) {
-    mountain(2);  // four kills, two of them by body shot
-    ASSERT_EQ(stage_field(2, "BodyShotKill"), "2");
+    mountain(2);  // four kills, one of them by body shot
+    ASSERT_EQ(stage_field(2, "BodyShotKill"), "1");
     const int before = cash();
     const int failed = std::stoi(stage_field(2, "FailedScore"));
     for (const char* raptor : {"Raptor1", "Raptor2", "Raptor3", "Raptor4"})
@@ -128,7 +128,7 @@ TEST_F(HuntRoad, ReachingTheKillTargetWithoutTheRequiredShotKindLoses) {
     until_game_over(4);
     EXPECT_FALSE(shown("/Hunt/UI/CompletePanel"));
     EXPECT_EQ(cash(), before + failed);
-    EXPECT_EQ(value("/Hunt/UI/GameOverPanel/BS#Text.text"), "\"0/2\"");
+    EXPECT_EQ(value("/Hunt/UI/GameOverPanel/BS#Text.text"), "\"0/1\"");
     EXPECT_EQ(value("/Hunt/UI/GameOverPanel/Kills#Text.text"), "\"4 / 4\"");
 }
 
