@@ -61,8 +61,16 @@ void Autoplay::hunt_frame() {
     // Counted in frames: a stopped clock, or an end whose panel never shows, would hold
     // the bot for ever.
     if (++hunt_frames_ > hunt_frame_limit_) {
+        // What a stuck hunt is found by: the clock, the end, the health bar, the panel up.
+        const Slider* bar = gm->HealthSlider.get();
+        const char* panel = shown("/Hunt/UI/CompletePanel")   ? "the complete panel"
+                            : shown("/Hunt/UI/GameOverPanel") ? "the game-over panel"
+                            : shown("/Hunt/UI/PausePanel")    ? "the pause panel"
+                            : shown("/Hunt/UI/GamePanel")     ? "the game panel"
+                                                              : "no panel";
         fail("the hunt never ended (" + fixed1(world().clock().now() - hunt_start_s_) + " s on the clock, time scale " +
-             fixed1(world().clock().scale()) + (gm->EndStarted ? ", its end started" : "") + ")");
+             fixed1(world().clock().scale()) + (gm->EndStarted ? ", its end started" : "") +
+             (bar ? ", health bar " + fixed1(bar->value()) : std::string()) + ", " + panel + " up)");
         return;
     }
     watch_kills();
