@@ -185,6 +185,12 @@ void Autoplay::before_frame() {
         where = Where::menu;
     }
     if (key != scene_key_) {
+        // Left by a press on the screen rather than a line: the result shown is the hunt's.
+        if (options_.replaying && where_ == Where::hunt && hunt_started_ && !result_printed_ &&
+            end_panel_ != EndPanel::none)
+            print_result(end_panel_ == EndPanel::won);
+        end_panel_ = EndPanel::none;
+        objective_seen_ = false;
         scene_key_ = key;
         where_ = where;
         presses_.clear();

@@ -43,7 +43,16 @@ void Autoplay::hunt_frame() {
         return;
     }
     if (!hunt_started_) {
-        if (options_.replaying) return;  // the replay's Start press begins the hunt
+        if (options_.replaying) {
+            // The Start press is a line, or a touch whose only sign is the panel going away.
+            if (shown("/Hunt/UI/ObjectivePanel")) {
+                objective_seen_ = true;
+            } else if (objective_seen_) {
+                begin_hunt();
+                hunt_started_ = true;
+            }
+            return;
+        }
         if (wait_frames_ > 0) {
             --wait_frames_;
             return;
@@ -76,7 +85,11 @@ void Autoplay::hunt_frame() {
     watch_kills();
     if (gm->EndStarted && !end_noted_) note_end();
 
-    if (options_.replaying) return;  // the rest is the bot's play
+    if (options_.replaying) {
+        if (shown("/Hunt/UI/CompletePanel")) end_panel_ = EndPanel::won;
+        else if (shown("/Hunt/UI/GameOverPanel")) end_panel_ = EndPanel::lost;
+        return;  // the rest is the bot's play
+    }
     if (shown("/Hunt/UI/CompletePanel")) {
         finish_hunt(true);
         return;

@@ -1,14 +1,18 @@
 #include "app/PlayCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "app/Autoplay.h"
+#include "app/Console.h"
 #include "app/Replay.h"
 #include "app/Session.h"
 #include "app/commands/TimeCommands.h"
+#include "engine/core/Log.h"
 #include "game/hunt/Environments.h"
 #ifdef FH_HAVE_WINDOW
 #include "app/desktop/Window.h"
@@ -16,6 +20,74 @@
 #endif
 
 namespace fh {
+
+#ifdef FH_HAVE_WINDOW
+namespace {
+
+// A window run written as a replay, and watched as a replay watches it: both print one
+// transcript. Device input is written as the frame sampled it; presses and console lines
+// that act past the input are written as they run.
+class WindowRecording : public WindowWatcher {
+public:
+    WindowRecording(Session& session, ReplayRecorder& recorder, std::uint64_t seed, std::string content,
+                    float frame_s)
+        : session_(session),
+          recorder_(recorder),
+          seed_(seed),
+          content_(std::move(content)),
+          store_(snapshot_store(session.prefs())),
+          watcher_(session, watch_options(frame_s), std::cout) {}
+
+    void before_frame() override { watcher_.before_frame(); }
+    void screen_size(int width, int height) override {
+        if (!recorder_.begun()) recorder_.begin(seed_, content_, store_, width, height);
+        else recorder_.line("screen " + std::to_string(width) + " " + std::to_string(height));
+    }
+    void before_line(const std::string& line) override { watcher_.before_line(line); }
+    void after_line(const std::string& line, bool ran) override {
+        watcher_.after_line(line, ran);
+        if (!ran) return;
+        const std::vector<std::string> w = split_words(line);
+        if (w.empty() || w[0].starts_with('#')) return;
+        const std::string& c = w[0];
+        if (c == "key" || c == "axis" || c == "touch" || c == "pointer") return;  // written as sampled
+        if (replay_command_allowed(line)) recorder_.line(line);
+        else if (c != "get" && c != "step" && c != "screenshot" && c != "rect" && c != "help" && c != "quit")
+            log_line("play --record: \"" + line + "\" is not written to the recording; its replay may differ");
+    }
+    void sampled(const InputState& state) override { input_.add(state, sampled_); }
+    void end_frame(float dt) override {
+        for (std::string& l : sampled_) recorder_.line(std::move(l));
+        sampled_.clear();
+        recorder_.end_frame(dt);
+    }
+    // The transcript's summary, and the file's end (a window that never opened leaves a header only).
+    void finish() {
+        watcher_.print_summary();
+        if (!recorder_.begun()) recorder_.begin(seed_, content_, store_);
+        recorder_.finish();
+    }
+
+private:
+    static AutoplayOptions watch_options(float frame_s) {
+        AutoplayOptions ao;
+        ao.replaying = true;
+        ao.hunts = INT_MAX;
+        ao.frame_s = frame_s;
+        return ao;
+    }
+    Session& session_;
+    ReplayRecorder& recorder_;
+    std::uint64_t seed_;
+    std::string content_;
+    std::vector<ReplayStoreEntry> store_;
+    Autoplay watcher_;
+    InputLines input_;
+    std::vector<std::string> sampled_;
+};
+
+}  // namespace
+#endif
 
 void add_play_command(CLI::App& root, int& exit_code) {
     struct Options {
@@ -72,11 +144,6 @@ void add_play_command(CLI::App& root, int& exit_code) {
             return;
         }
 #endif
-        if (!opt->headless && !opt->record.empty()) {
-            std::cerr << "fernhollow play --record: only a headless run is recorded yet; add --headless --autoplay\n";
-            exit_code = 2;
-            return;
-        }
         if (!opt->headless) {
 #ifdef FH_HAVE_WINDOW
             if (!display_available()) {
@@ -90,13 +157,45 @@ void add_play_command(CLI::App& root, int& exit_code) {
             so.prefs_path = opt->prefs;
             so.content_dir = opt->content;
             so.seed = opt->seed;
-            so.time_server = opt->time_server.empty() ? std::string(TimeServer::default_host) : opt->time_server;
+            // A recorded run keeps to the offline calendar, as its replay will.
+            const bool recording = !opt->record.empty();
+            if (recording && !opt->time_server.empty()) {
+                std::cerr << "fernhollow play --record: a recorded run has no internet time; leave out --time-server\n";
+                exit_code = 2;
+                return;
+            }
+            so.time_server = recording               ? std::string()
+                             : opt->time_server.empty() ? std::string(TimeServer::default_host)
+                                                        : opt->time_server;
+            std::ofstream record_file;
+            if (recording) {
+                record_file.open(opt->record, std::ios::binary | std::ios::trunc);
+                if (!record_file) {
+                    std::cerr << "fernhollow play --record: cannot write " << opt->record << "\n";
+                    exit_code = 2;
+                    return;
+                }
+            }
             Session session(so);
+            ReplayRecorder recorder(record_file);
+            std::unique_ptr<WindowRecording> watch;
+            if (recording) {
+                const std::string content_dir = opt->content.empty() ? default_content_dir() : opt->content;
+                watch = std::make_unique<WindowRecording>(session, recorder, opt->seed, content_hash(content_dir),
+                                                          1.0f / 60);
+            }
             if (!session.world().load_scene_now("Menu")) {
                 exit_code = 1;
                 return;
             }
-            exit_code = run_window(session, opt->window);
+            exit_code = run_window(session, opt->window, watch.get());
+            if (watch) {
+                watch->finish();
+                if (!record_file) {
+                    std::cerr << "fernhollow play --record: writing " << opt->record << " failed\n";
+                    exit_code = std::max(exit_code, 1);
+                }
+            }
             session.world().quit();
 #else
             std::cerr << "fernhollow play: this build has no window client; run it with --headless --autoplay\n";

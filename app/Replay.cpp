@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "app/Console.h"
+#include "engine/input/InputState.h"
 #include "engine/store/PrefStore.h"
 
 namespace fh {
@@ -158,22 +159,73 @@ void restore_store(PrefStore& store, const std::vector<ReplayStoreEntry>& entrie
     }
 }
 
+bool replay_screen_line(const std::string& line, int& width, int& height) {
+    const std::vector<std::string> w = split_words(line);
+    std::uint64_t x = 0, y = 0;
+    if (w.size() != 3 || w[0] != "screen" || !parse_u64(w[1], x) || !parse_u64(w[2], y) || x < 1 || y < 1 ||
+        x > 16384 || y > 16384)
+        return false;
+    width = static_cast<int>(x);
+    height = static_cast<int>(y);
+    return true;
+}
+
 bool replay_command_allowed(const std::string& line) {
     const std::vector<std::string> w = split_words(line);
     if (w.empty()) return false;
     const std::string& c = w[0];
+    const std::string& last = w.back();
     if (c == "click") return w.size() == 2;
     if (c == "look") return w.size() == 3;
-    if (c == "axis") return w.size() == 4 && w[1] == "Mouse" && (w[2] == "X" || w[2] == "Y");
+    if (c == "axis") return w.size() >= 3;
     if (c == "fire") return w.size() == 1;
-    if (c == "key") return w.size() == 3 && (w[2] == "down" || w[2] == "up");
+    if (c == "key") return w.size() >= 3 && (last == "down" || last == "up");
+    if (c == "touch") return w.size() == 5 && (w[3] == "begin" || w[3] == "move" || w[3] == "end");
+    if (c == "pointer") return w.size() == 4 && (last == "down" || last == "up" || last == "move");
+    if (c == "focus-lost") return w.size() == 1;
     if (c == "ads") return w.size() == 2 && w[1] == "close";
+    int width = 0, height = 0;
+    if (c == "screen") return replay_screen_line(line, width, height);
     return false;
 }
 
-void ReplayRecorder::begin(std::uint64_t seed, const std::string& content, const std::vector<ReplayStoreEntry>& store) {
-    out_ << "fernhollow-replay " << replay_format_version << "\nseed " << seed << "\ncontent " << content << "\nstore "
-         << store.size() << '\n';
+void InputLines::add(const InputState& state, std::vector<std::string>& lines) {
+    auto at = [](Vec2 p) { return float_text(p.x) + " " + float_text(p.y); };
+    const Vec2 pointer = state.pointer_position();
+    if (state.pointer_pressed() && !state.pointer_downs().empty()) {
+        lines.push_back("pointer " + at(state.pointer_downs().front()) + " down");
+        if (state.pointer_downs().front() != pointer) lines.push_back("pointer " + at(pointer) + " move");
+    } else if (state.pointer_released()) {
+        lines.push_back("pointer " + at(pointer) + " up");
+    } else if (first_ || pointer.x != pointer_x_ || pointer.y != pointer_y_) {
+        lines.push_back("pointer " + at(pointer) + " move");  // the first frame's too: it owns the pointer
+    }
+    first_ = false;
+    pointer_x_ = pointer.x;
+    pointer_y_ = pointer.y;
+    for (int i = 0; i < key_count; ++i) {
+        const Key k = static_cast<Key>(i);
+        if (state.key_pressed(k)) lines.push_back("key " + std::string(key_name(k)) + " down");
+        else if (state.key_released(k)) lines.push_back("key " + std::string(key_name(k)) + " up");
+    }
+    for (int i = 0; i < axis_count; ++i) {
+        const Axis a = static_cast<Axis>(i);
+        if (state.axis_changed(a)) lines.push_back("axis " + std::string(axis_name(a)) + " " + float_text(state.axis(a)));
+    }
+    for (const Touch& t : state.touches()) {
+        const char* phase = t.phase == TouchPhase::began   ? "begin"
+                            : t.phase == TouchPhase::ended ? "end"
+                            : t.phase == TouchPhase::moved ? "move"
+                                                           : nullptr;
+        if (phase) lines.push_back("touch " + at(t.position) + " " + phase + " " + std::to_string(t.id));
+    }
+}
+
+void ReplayRecorder::begin(std::uint64_t seed, const std::string& content, const std::vector<ReplayStoreEntry>& store,
+                           int screen_width, int screen_height) {
+    begun_ = true;
+    out_ << "fernhollow-replay " << replay_format_version << "\nseed " << seed << "\ncontent " << content << "\nscreen "
+         << screen_width << ' ' << screen_height << "\nstore " << store.size() << '\n';
     for (const ReplayStoreEntry& e : store) out_ << e.type << ' ' << escape(e.key) << ' ' << escape(e.value) << '\n';
 }
 
@@ -209,18 +261,25 @@ std::optional<ReplayFile> read_replay(std::istream& in, std::string& why) {
         why = "not a replay file: its format version \"" + rest + "\" is no number";
         return std::nullopt;
     }
-    if (n != static_cast<std::uint64_t>(replay_format_version)) {
-        why = "the replay is of format version " + rest + "; this game plays version " +
+    if (n < 1 || n > static_cast<std::uint64_t>(replay_format_version)) {
+        why = "the replay is of format version " + rest + "; this game plays versions 1 to " +
               std::to_string(replay_format_version);
         return std::nullopt;
     }
-    file.version = replay_format_version;
+    file.version = static_cast<int>(n);
     if (!header("seed", rest)) return std::nullopt;
     if (!parse_u64(rest, file.seed)) {
         why = "damaged replay: the seed \"" + rest + "\" is no number";
         return std::nullopt;
     }
     if (!header("content", file.content)) return std::nullopt;
+    if (file.version >= 2) {
+        if (!header("screen", rest)) return std::nullopt;
+        if (rest != "0 0" && !replay_screen_line("screen " + rest, file.screen_width, file.screen_height)) {
+            why = "damaged replay: the screen size \"" + rest + "\" is no WIDTH HEIGHT in pixels";
+            return std::nullopt;
+        }
+    }
     if (!header("store", rest)) return std::nullopt;
     if (!parse_u64(rest, n) || n > max_store_entries) {
         why = "damaged replay: the store's size \"" + rest + "\" is no number up to " + std::to_string(max_store_entries);

@@ -74,11 +74,18 @@ void add_replay_command(CLI::App& root, int& exit_code) {
             exit_code = 1;
             return;
         }
+        // A window's size, as its run had it from the first frame on.
+        if (file->screen_width > 0) session.set_screen_size(file->screen_width, file->screen_height);
         long refused = 0;
         for (size_t i = 0; i < file->frames.size(); ++i) {
             const ReplayFrame& f = file->frames[i];
             watcher.before_frame();
             for (const std::string& line : f.lines) {
+                int width = 0, height = 0;
+                if (replay_screen_line(line, width, height)) {
+                    session.set_screen_size(width, height);
+                    continue;
+                }
                 watcher.before_line(line);
                 const bool ran = console.run_line(line);
                 watcher.after_line(line, ran);

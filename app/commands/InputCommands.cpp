@@ -61,6 +61,20 @@ void add_input_commands(Console& console, InputSystem& input) {
         if (!why.empty()) return c.error("touch: " + why);
         return true;
     });
+    // The mouse as a window has it; from then on touches no longer move the pointer.
+    console.add_command("pointer", "pointer X Y down|up|move", [in](Console& c, const Console::Args& a, std::string_view) {
+        if (a.size() != 3 || (a[2] != "down" && a[2] != "up" && a[2] != "move"))
+            return c.error("usage: pointer X Y down|up|move");
+        Value x, y;
+        if (!c.parse_value(a[0], ValueKind::real, ValueKind::none, x) ||
+            !c.parse_value(a[1], ValueKind::real, ValueKind::none, y))
+            return false;
+        ScriptedInput* s = scripted(c, *in, "pointer");
+        if (!s) return false;
+        using P = ScriptedInput::PointerChange;
+        s->pointer(a[2] == "down" ? P::down : a[2] == "up" ? P::up : P::move, {x.as_float(), y.as_float()});
+        return true;
+    });
 }
 
 }  // namespace fh

@@ -324,9 +324,10 @@ void WidgetOverlay::build_debug_list(World& world, bool had_camera) {
                 ImGui::BeginDisabled(!button->usable());
                 if (ImGui::Button(o->path().c_str())) {
                     Ref<Button> target(button);
-                    pending_.push_back([target] {
-                        if (Button* b = target.get()) b->click();
-                    });
+                    const std::string path = o->path();
+                    pending_.push_back({"click " + (path.find(' ') == path.npos ? path : "\"" + path + "\""), [target] {
+                                            if (Button* b = target.get()) b->click();
+                                        }});
                 }
                 ImGui::EndDisabled();
             } else if (auto* slider = dynamic_cast<Slider*>(c.get())) {
@@ -334,9 +335,9 @@ void WidgetOverlay::build_debug_list(World& world, bool had_camera) {
                 if (ImGui::SliderFloat(o->path().c_str(), &v, slider->min(), slider->max(),
                                        slider->whole_numbers() ? "%.0f" : "%.2f")) {
                     Ref<Slider> target(slider);
-                    pending_.push_back([target, v] {
-                        if (Slider* s = target.get()) s->set_value(v);
-                    });
+                    pending_.push_back({"", [target, v] {
+                                            if (Slider* s = target.get()) s->set_value(v);
+                                        }});
                 }
             }
             ImGui::PopID();
@@ -363,14 +364,18 @@ bool WidgetOverlay::press_ad_close(HouseAdScreen& ads, Vec2 screen_position) {
     if (!ads.panel() || ad_close_.width() <= 0) return false;
     const ImVec2 p{screen_position.x, height_ - screen_position.y};
     if (p.x < ad_close_.min.x || p.x > ad_close_.max.x || p.y < ad_close_.min.y || p.y > ad_close_.max.y) return false;
-    pending_.push_back([&ads] { ads.press_close(); });
+    pending_.push_back({"ads close", [&ads] { ads.press_close(); }});
     return true;
 }
 
-void WidgetOverlay::apply() {
-    auto run = std::move(pending_);
+void WidgetOverlay::apply(const PressWatch& watch) {
+    auto presses = std::move(pending_);
     pending_.clear();
-    for (auto& f : run) f();
+    for (Press& p : presses) {
+        if (watch) watch(p.line, false);
+        p.run();
+        if (watch) watch(p.line, true);
+    }
 }
 
 }  // namespace fh

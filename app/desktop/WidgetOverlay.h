@@ -30,8 +30,10 @@ public:
 
     // Inside an ImGui frame. width and height: the window's size in pixels.
     void build(World& world, const ScreenLayout& layout, HouseAdScreen* ads, int width, int height, bool had_camera);
-    // Runs what the player pressed in the debug list of the frame just built.
-    void apply();
+    // Runs what the player pressed in the frame just built. `watch`, when given, hears each
+    // press as the console line that does the same ("" when none does), before and after it.
+    using PressWatch = std::function<void(const std::string& line, bool done)>;
+    void apply(const PressWatch& watch = {});
 
     // The house ad's close control, when a touch or click lands on it; true when it did.
     bool press_ad_close(HouseAdScreen& ads, Vec2 screen_position);
@@ -48,7 +50,11 @@ private:
     void build_debug_list(World& world, bool had_camera);
     ImFont* font(bool bold, float size_px) const;
 
-    std::vector<std::function<void()>> pending_;
+    struct Press {
+        std::string line;
+        std::function<void()> run;
+    };
+    std::vector<Press> pending_;
     ImFont* fonts_[2][2] = {};  // [bold][large]
     bool debug_list_ = false;
     SpriteBox ad_close_;  // where the ad's close control was drawn

@@ -31,6 +31,7 @@ namespace fh {
 namespace {
 
 constexpr float longest_frame_s = 0.1f;
+constexpr float shortest_recorded_frame_s = 0.001f;
 
 RgbImage read_back(int width, int height) {
     RgbImage img;
@@ -107,10 +108,12 @@ struct Platform {
 struct BothSources : InputSource {
     InputSource* devices;
     InputSource* console;
+    WindowWatcher* watcher = nullptr;
     BothSources(InputSource* d, InputSource* c) : devices(d), console(c) {}
     void sample(InputState& state) override {
         devices->sample(state);
         if (console) console->sample(state);
+        if (watcher) watcher->sampled(state);
     }
     ScriptedInput* scripted_part() override { return console ? console->scripted_part() : nullptr; }
 };
@@ -125,7 +128,7 @@ bool display_available() {
     return false;
 }
 
-int run_window(Session& session, const WindowOptions& options) {
+int run_window(Session& session, const WindowOptions& options, WindowWatcher* watcher) {
     // Without a display SDL falls back to drawing off screen, where nobody can close the
     // window: refuse instead of running for ever.
     if (!display_available()) {
@@ -149,7 +152,8 @@ int run_window(Session& session, const WindowOptions& options) {
 
     std::unique_ptr<WindowConsole> console;
     if (!options.commands.empty()) {
-        console = std::make_unique<WindowConsole>(session, std::cout, options.strict);
+        console = std::make_unique<WindowConsole>(session, watcher ? std::cerr : std::cout, options.strict);
+        console->set_watcher(watcher);
         if (std::string why = console->open(options.commands); !why.empty()) {
             log_line("window: " + why);
             return 1;
@@ -159,6 +163,7 @@ int run_window(Session& session, const WindowOptions& options) {
     SdlInput input;
     InputSource* previous_source = session.input().source();
     BothSources sources(&input, previous_source);
+    sources.watcher = watcher;
     session.input().set_source(&sources);
     struct RestoreSource {
         Session& s;
@@ -177,6 +182,7 @@ int run_window(Session& session, const WindowOptions& options) {
     const double tick_s = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
     for (int frame = 1; running; ++frame) {
+        if (watcher) watcher->before_frame();
         // 1. Devices.
         int win_w = 0, win_h = 0, w = 0, h = 0;
         SDL_GetWindowSize(platform.window, &win_w, &win_h);
@@ -192,7 +198,9 @@ int run_window(Session& session, const WindowOptions& options) {
             if (e.type == SDL_WINDOWEVENT &&
                 (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
                 // As a phone does when the player leaves the game: a running hunt pauses.
+                if (watcher) watcher->before_line("focus-lost");
                 if (int n = Button::press_for_focus_loss(world); n > 0) log_line("window: focus lost, the game paused");
+                if (watcher) watcher->after_line("focus-lost", true);
             }
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) overlay.toggle_debug_list();
             if (session.ad_screen().panel() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)) {
@@ -211,6 +219,7 @@ int run_window(Session& session, const WindowOptions& options) {
         if (!running) break;
         if (w != last_w || h != last_h) {
             session.set_screen_size(w, h);
+            if (watcher) watcher->screen_size(w, h);
             last_w = w;
             last_h = h;
         }
@@ -227,10 +236,20 @@ int run_window(Session& session, const WindowOptions& options) {
         // 3. One frame of the game.
         const Uint64 now = SDL_GetPerformanceCounter();
         const float measured = static_cast<float>(static_cast<double>(now - last_tick) * tick_s);
-        const float dt = console ? console->frame_time() : std::clamp(measured, 0.0f, longest_frame_s);
+        // A recorded frame takes some time: a replay refuses a step of nothing.
+        const float dt = console ? console->frame_time()
+                                 : std::clamp(measured, watcher ? shortest_recorded_frame_s : 0.0f, longest_frame_s);
         last_tick = now;
-        overlay.apply();  // presses from the frame before
+        // Presses from the frame before.
+        if (watcher)
+            overlay.apply([watcher](const std::string& line, bool done) {
+                if (done) watcher->after_line(line, true);
+                else watcher->before_line(line);
+            });
+        else
+            overlay.apply();
         world.step(dt);
+        if (watcher) watcher->end_frame(dt);
         audio.frame();
         if (world.quit_requested()) break;
 

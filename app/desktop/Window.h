@@ -10,6 +10,23 @@
 namespace fh {
 
 class Session;
+class InputState;
+
+// Follows a window run frame by frame, as it happens (play --record).
+class WindowWatcher {
+public:
+    virtual ~WindowWatcher() = default;
+    virtual void before_frame() = 0;
+    // The drawable's size: at the first frame, and again whenever it changes.
+    virtual void screen_size(int width, int height) = 0;
+    // A console line, or a press or focus loss given as the line that does the same
+    // ("" when none does): before it runs, and after.
+    virtual void before_line(const std::string& line) = 0;
+    virtual void after_line(const std::string& line, bool ran) = 0;
+    // The frame's input, once the devices and the console have written it.
+    virtual void sampled(const InputState& state) = 0;
+    virtual void end_frame(float dt) = 0;
+};
 
 struct WindowOptions {
     int width = 1280;
@@ -31,7 +48,7 @@ bool display_available();
 // Returns 0; 1 when the window, its drawing, the commands or a screenshot could not be
 // made (logged); 2 with no display or after a refused line under strict. The session's
 // input source is the window's (and the console's) while it runs and is put back
-// afterwards.
-int run_window(Session& session, const WindowOptions& options);
+// afterwards. With a watcher, the console's answers go to standard error.
+int run_window(Session& session, const WindowOptions& options, WindowWatcher* watcher = nullptr);
 
 }  // namespace fh

@@ -1,5 +1,7 @@
 #include "app/desktop/WindowConsole.h"
 
+#include "app/desktop/Window.h"
+
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -66,7 +68,10 @@ void WindowConsole::before_frame() {
     std::string line;
     while (lines_ && wait_frames_ == 0 && !quit_ && lines_->next(line)) {
         wait_frames_ = 1;  // the frame after a line; "step N" sets it anew
-        if (!console_.run_line(line) && strict_) {
+        if (watcher_) watcher_->before_line(line);
+        const bool ran = console_.run_line(line);
+        if (watcher_) watcher_->after_line(line, ran);
+        if (!ran && strict_) {
             exit_code_ = 2;
             quit_ = true;
         }

@@ -15,6 +15,7 @@
 namespace fh {
 
 class Session;
+class WindowWatcher;
 
 class WindowConsole {
 public:
@@ -36,12 +37,14 @@ public:
     void clear_screenshots() { screenshots_.clear(); }
 
     Console& console() { return console_; }
+    void set_watcher(WindowWatcher* w) { watcher_ = w; }
 
 private:
     struct Lines;
     Console console_;
     std::shared_ptr<Lines> lines_;
     std::vector<std::string> screenshots_;
+    WindowWatcher* watcher_ = nullptr;
     long wait_frames_ = 0;  // frames to pass before the next line
     bool strict_ = false, quit_ = false;
     int exit_code_ = 0;

@@ -77,6 +77,14 @@ std::string ScriptedInput::touch_end(Vec2 position, int id) {
     return "";
 }
 
+void ScriptedInput::pointer(PointerChange change, Vec2 position) {
+    own_pointer_ = true;
+    Event e;
+    e.kind = change == PointerChange::down ? Kind::pointer_down : change == PointerChange::up ? Kind::pointer_up : Kind::pointer_move;
+    e.position = position;
+    queue_.push_back(e);
+}
+
 bool ScriptedInput::apply(const Event& e, InputState& state) {
     switch (e.kind) {
         case Kind::key_down:
@@ -94,7 +102,7 @@ bool ScriptedInput::apply(const Event& e, InputState& state) {
         case Kind::touch_begin: {
             bool others_down = std::any_of(state.touches().begin(), state.touches().end(),
                                            [](const Touch& t) { return t.phase != TouchPhase::ended; });
-            bool drives_pointer = pointer_touch_ < 0 && !others_down;
+            bool drives_pointer = !own_pointer_ && pointer_touch_ < 0 && !others_down;
             if (state.find_touch(e.id) || (drives_pointer && state.pointer_changed())) return false;
             state.touch_began(e.id, e.position);
             if (drives_pointer) {
@@ -115,6 +123,15 @@ bool ScriptedInput::apply(const Event& e, InputState& state) {
                 pointer_touch_ = -1;
                 state.pointer_up(e.position);
             }
+            return true;
+        case Kind::pointer_down:
+        case Kind::pointer_up:
+            if (state.pointer_changed()) return false;
+            if (e.kind == Kind::pointer_down) state.pointer_down(e.position);
+            else state.pointer_up(e.position);
+            return true;
+        case Kind::pointer_move:
+            state.pointer_move(e.position);
             return true;
     }
     return true;

@@ -9,7 +9,8 @@
 // are seen in two frames.
 //
 // The first touch that goes down while no other is down also drives the pointer: the
-// pointer goes down where it begins, follows it and goes up where it ends.
+// pointer goes down where it begins, follows it and goes up where it ends. Once the
+// pointer is given on its own (a window's mouse, played back), touches leave it alone.
 
 #include <string>
 #include <string_view>
@@ -30,13 +31,15 @@ public:
     std::string touch_begin(Vec2 position, int id = 0);
     std::string touch_move(Vec2 position, int id = 0);
     std::string touch_end(Vec2 position, int id = 0);
+    enum class PointerChange { down, up, move };
+    void pointer(PointerChange change, Vec2 position);
 
     void sample(InputState& state) override;
     ScriptedInput* scripted_part() override { return this; }
     size_t pending() const { return queue_.size() - next_; }
 
 private:
-    enum class Kind { key_down, key_up, axis, touch_begin, touch_move, touch_end };
+    enum class Kind { key_down, key_up, axis, touch_begin, touch_move, touch_end, pointer_down, pointer_up, pointer_move };
     struct Event {
         Kind kind = Kind::key_down;
         Key key = Key::a;
@@ -52,6 +55,7 @@ private:
     size_t next_ = 0;               // first event not yet applied
     std::vector<int> down_;         // touch ids down once the queue has been applied
     int pointer_touch_ = -1;        // the touch that drives the pointer, -1 for none
+    bool own_pointer_ = false;      // the pointer has its own events: no touch drives it
 };
 
 }  // namespace fh

@@ -108,7 +108,7 @@ TEST_F(Replay, AFileThatDoesNotFitIsRefusedWithWhereItStops) {
         {"cut in the middle", good.substr(0, press + 3), "it stops at frame " + std::to_string(frame)},
         {"without its end line", good.substr(0, end), "it stops at frame " + std::to_string(frames + 1)},
         {"a press changed", changed_press, "frame " + std::to_string(frame) + " fails its check"},
-        {"another format version", other_version, "format version 9; this game plays version 1"},
+        {"another format version", other_version, "format version 9; this game plays versions 1 to 2"},
         {"a time step out of range", longer_step, "frame 1 has the time step"},
         {"nothing but a header", "fernhollow-replay 1\n", "no \"seed\" line"},
         {"no replay at all", "hello\n", "not a replay file"},
@@ -128,6 +128,22 @@ TEST_F(Replay, AFileThatDoesNotFitIsRefusedWithWhereItStops) {
     EXPECT_EQ(other.code, 2);
     EXPECT_NE(other.err.find("recorded with other content"), std::string::npos) << other.err;
     EXPECT_EQ(run("replay " + path("run.replay")).code, 0) << "the file itself is sound";
+}
+
+TEST_F(Replay, AVersionOneFileWithoutItsScreenSizeStillPlays) {
+    Result played = run("play --headless --autoplay --hunts 1 --seed 4 --env Island --record " + path("run.replay") +
+                        " --prefs " + path("prefs.sqlite3"));
+    ASSERT_EQ(played.code, 0) << played.err;
+    std::string v1 = read(dir / "run.replay");
+    ASSERT_EQ(v1.rfind("fernhollow-replay 2\n", 0), 0u);
+    v1.replace(0, 19, "fernhollow-replay 1");
+    const size_t screen = v1.find("\nscreen 0 0\n");
+    ASSERT_NE(screen, std::string::npos);
+    v1.erase(screen, 11);
+    write(dir / "v1.replay", v1);
+    Result replayed = run("replay " + path("v1.replay"));
+    EXPECT_EQ(replayed.code, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, played.out);
 }
 
 }  // namespace
