@@ -4,8 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Console.h"
+#include "app/Replay.h"
+#include "app/Session.h"
+#include "app/commands/InputCommands.h"
 #include "app/desktop/SdlInput.h"
 #include "engine/input/InputState.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
 
 using namespace fh;
 
@@ -34,6 +44,38 @@ SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
         e.button.which = which;
     }
     return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = code;
+    return e;
+}
+
+SDL_Event wheel(int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = y;
+    return e;
+}
+
+// Everything a script can read of a frame's input, as text, so two states compare at once.
+std::string describe(const InputState& s) {
+    std::ostringstream o;
+    for (int i = 0; i < key_count; ++i) {
+        const Key k = static_cast<Key>(i);
+        if (s.key_held(k) || s.key_pressed(k) || s.key_released(k))
+            o << key_name(k) << ':' << s.key_held(k) << s.key_pressed(k) << s.key_released(k) << ' ';
+    }
+    for (int i = 0; i < axis_count; ++i) o << axis_name(static_cast<Axis>(i)) << '=' << s.axis(static_cast<Axis>(i)) << ' ';
+    for (const Touch& t : s.touches())
+        o << "touch" << t.id << '@' << t.position.x << ',' << t.position.y << " d" << t.delta.x << ','
+          << t.delta.y << ' ' << touch_phase_name(t.phase) << ' ';
+    o << "pointer " << s.pointer_held() << s.pointer_pressed() << s.pointer_released() << '@' << s.pointer_position().x
+      << ',' << s.pointer_position().y;
+    for (Vec2 d : s.pointer_downs()) o << " down@" << d.x << ',' << d.y;
+    return o.str();
 }
 
 struct SdlInputTest : testing::Test {
@@ -87,4 +129,47 @@ TEST_F(SdlInputTest, AFingerThatLiftsInTheFrameItWentDownStillShowsItsPress) {
     EXPECT_EQ(state.find_touch(1)->phase, TouchPhase::began);
     frame();
     EXPECT_EQ(state.find_touch(1)->phase, TouchPhase::ended);
+}
+
+TEST(SdlInputRecording, TheLinesOfEachFrameGiveAReplayTheSameInput) {
+    // The window's devices, frame by frame; each frame's state written as lines, run through
+    // a console into scripted input, must read the same as the devices' own.
+    SdlInput devices;
+    devices.set_window_size(1000, 500);
+    InputState window, replay;
+    SessionOptions so;
+    so.memory_prefs = true;
+    Session session(so);
+    std::ostringstream answers;
+    Console console(session.world(), session.prefs(), answers);
+    add_input_commands(console, session.input());
+    ScriptedInput* scripted = session.input().source()->scripted_part();
+    ASSERT_NE(scripted, nullptr);
+    InputLines lines;
+
+    const std::vector<std::vector<SDL_Event>> frames = {
+        {mouse(SDL_MOUSEMOTION, 100, 400)},
+        {mouse(SDL_MOUSEBUTTONDOWN, 200, 400), key(SDL_KEYDOWN, SDLK_w)},
+        {finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), mouse(SDL_MOUSEMOTION, 260, 380)},  // a finger leaves the pointer alone
+        {finger(SDL_FINGERMOTION, 7, 0.6f, 0.4f), finger(SDL_FINGERMOTION, 7, 0.7f, 0.4f), key(SDL_KEYUP, SDLK_w),
+         key(SDL_KEYDOWN, SDLK_LSHIFT), wheel(2)},
+        {mouse(SDL_MOUSEBUTTONUP, 270, 380), finger(SDL_FINGERUP, 7, 0.7f, 0.4f), key(SDL_KEYDOWN, SDLK_d)},
+        {},
+        {mouse(SDL_MOUSEBUTTONDOWN, 10, 10), mouse(SDL_MOUSEBUTTONUP, 10, 10)},  // a click within one frame
+        {},
+    };
+    for (size_t f = 0; f < frames.size(); ++f) {
+        for (const SDL_Event& e : frames[f]) devices.handle(e, false);
+        window.begin_frame();
+        devices.sample(window);
+        std::vector<std::string> written;
+        lines.add(window, written);
+        for (const std::string& l : written) {
+            EXPECT_TRUE(replay_command_allowed(l)) << l;
+            EXPECT_TRUE(console.run_line(l)) << l << ": " << answers.str();
+        }
+        replay.begin_frame();
+        scripted->sample(replay);
+        EXPECT_EQ(describe(replay), describe(window)) << "frame " << f + 1;
+    }
 }
