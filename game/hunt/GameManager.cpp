@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -191,10 +192,14 @@ void GameManager::on_start() {
 
     show_active(GamePanel.get(), false);  // nothing runs until the objective panel closes
 
-    if (LevelOrganizer::instance)
+    if (LevelOrganizer::instance) {
         Timer = LevelOrganizer::instance->ActiveLevelTimer;
-    else
-        log("GameManager: no LevelOrganizer; the countdown keeps " + format_float(Timer) + " s");
+    } else {
+        // A hunt scene loaded without the menu has no mission time. Keeping the static would
+        // start the hunt with whatever the last hunt left (0 in a fresh process: lost at once).
+        Timer = std::numeric_limits<float>::infinity();
+        log("GameManager: no LevelOrganizer; no countdown until GameManager::Timer is set");
+    }
     TotalAnimal = LevelManager::AnimalsToKill;
 
     SceneObject* buttons = world().find_by_tag("gameplaybutton");
