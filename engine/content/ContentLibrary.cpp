@@ -691,7 +691,7 @@ void check_plan(const ContentPlan& plan, bool check_absolute, const World* world
                             errors.push_back(where + "no template named \"" + n->as_string() + "\"");
                     continue;
                 }
-                err = f.set(*scratch, v);
+                err = f.set(*scratch, v, LoadContext{});
                 if (!err.empty()) errors.push_back(where + err);
             }
         }
@@ -736,7 +736,8 @@ SceneObject* resolve_built(World& world, const ContentPlan& plan, const std::vec
 }
 
 // Builds the plan's objects; returns the objects by plan index.
-std::vector<SceneObject*> build_plan(World& world, const ContentPlan& plan, SceneObject* parent) {
+std::vector<SceneObject*> build_plan(World& world, const ContentPlan& plan, SceneObject* parent,
+                                     const TemplateFinder& templates) {
     std::vector<SceneObject*> built(plan.objects.size(), nullptr);
     for (size_t i = 0; i < plan.objects.size(); ++i) {
         const PlanObject& p = plan.objects[i];
@@ -761,6 +762,7 @@ std::vector<SceneObject*> build_plan(World& world, const ContentPlan& plan, Scen
     for (size_t i = 0; i < plan.objects.size(); ++i) {
         const PlanObject& p = plan.objects[i];
         SceneObject& o = *built[i];
+        const LoadContext ctx{&world, &templates, plan.source, &o};
         for (size_t k = 0; k < p.components.size(); ++k) {
             const PlanComponent& pc = p.components[k];
             Component& c = *o.components()[k];
@@ -772,8 +774,7 @@ std::vector<SceneObject*> build_plan(World& world, const ContentPlan& plan, Scen
                     auto resolve = [&](const Value& r) -> Value {
                         if (r.is_none()) return Value();
                         SceneObject* target = resolve_built(world, plan, built, r.as_string(), pf.base);
-                        if (!target) log_line(plan.source + ": " + o.path() + ": " + pc.type->name + "." +
-                                              pf.field->name + ": reference to nothing: " + r.as_string());
+                        if (!target) log_line(ctx.where(*pc.type, *pf.field) + "reference to nothing: " + r.as_string());
                         return Value(target);
                     };
                     if (auto* list = std::get_if<ValueList>(&v.data)) {
@@ -782,9 +783,8 @@ std::vector<SceneObject*> build_plan(World& world, const ContentPlan& plan, Scen
                         v = resolve(v);
                     }
                 }
-                err = pf.field->set(c, v);
-                if (!err.empty())
-                    log_line(plan.source + ": " + o.path() + ": " + pc.type->name + "." + pf.field->name + ": " + err);
+                err = pf.field->set(c, v, ctx);
+                if (!err.empty()) log_line(ctx.where(*pc.type, *pf.field) + err);
             }
         }
     }
@@ -798,18 +798,23 @@ std::vector<SceneObject*> build_plan(World& world, const ContentPlan& plan, Scen
 
 class ContentLibrary::FileTemplate : public Template {
 public:
-    explicit FileTemplate(std::string name) : name_(std::move(name)) {}
+    FileTemplate(std::string name, const TemplateFinder& templates) : name_(std::move(name)), templates_(templates) {}
     const std::string& name() const override { return name_; }
     SceneObject* build(World& world, SceneObject* parent) const override {
         if (!plan_) return nullptr;
-        auto built = build_plan(world, *plan_, parent);
+        auto built = build_plan(world, *plan_, parent, templates_);
         return built.empty() ? nullptr : built[plan_->roots.at(0)];
     }
     std::string name_;
+    const TemplateFinder& templates_;  // of the library that holds this template
     std::shared_ptr<const ContentPlan> plan_;
 };
 
-ContentLibrary::ContentLibrary(std::filesystem::path root) : root_(std::move(root)) {}
+ContentLibrary::ContentLibrary(std::filesystem::path root)
+    : root_(std::move(root)), finder_([this](const std::string& name) {
+          std::vector<std::string> ignored;  // a name the plan was checked to hold
+          return find_template(name, ignored);
+      }) {}
 ContentLibrary::~ContentLibrary() {
     if (world_) {
         world_->set_scene_builder({});
@@ -927,7 +932,7 @@ TemplateRef ContentLibrary::find_template(const std::string& name, std::vector<s
         }
     }
     // In the table while it loads, so a template may name itself (a spawner of its own kind).
-    auto t = std::make_shared<FileTemplate>(name);
+    auto t = std::make_shared<FileTemplate>(name, finder_);
     templates_[name] = t;
     t->plan_ = load_plan(source, text, true, errors);
     if (!t->plan_) {
@@ -941,7 +946,7 @@ World::SceneBuild ContentLibrary::prepare_scene_text(std::string_view text, cons
                                                      std::vector<std::string>& errors) {
     auto plan = load_plan(source, text, false, errors);
     if (!plan) return {};
-    return [plan](World& world) { build_plan(world, *plan, nullptr); };
+    return [plan, this](World& world) { build_plan(world, *plan, nullptr, finder_); };
 }
 
 World::SceneBuild ContentLibrary::prepare_scene(const std::string& name, std::vector<std::string>& errors) {

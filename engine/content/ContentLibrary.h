@@ -67,6 +67,7 @@ private:
     std::map<std::string, std::string> template_texts_;
     std::map<std::string, std::shared_ptr<FileTemplate>> templates_;
     std::map<std::string, NameCheck, std::less<>> name_checks_;
+    TemplateFinder finder_;  // what the templates' fields are set from
 };
 
 }  // namespace fh

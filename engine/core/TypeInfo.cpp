@@ -32,6 +32,18 @@ bool TypeInfo::is_a(const TypeInfo& other) const {
     return false;
 }
 
+TemplateRef LoadContext::find_template(const std::string& name) const {
+    if (templates) return (*templates)(name);
+    return world ? world->find_template(name) : nullptr;
+}
+
+std::string LoadContext::where(const TypeInfo& type, const FieldInfo& field) const {
+    std::string out;
+    if (!source.empty()) out.append(source).append(": ");
+    if (object) out += object->path() + ": ";
+    return out + type.name + "." + field.name + ": ";
+}
+
 TypeRegistry& TypeRegistry::global() {
     static TypeRegistry registry;
     return registry;
@@ -129,14 +141,13 @@ std::string FieldCodec<ObjectRef>::set(ObjectRef& f, const Value& v) {
 
 Value FieldCodec<TemplateRef>::get(const TemplateRef& f) { return f ? Value(f->name()) : Value(); }
 
-std::string FieldCodec<TemplateRef>::set(TemplateRef& f, const Value& v) {
+std::string FieldCodec<TemplateRef>::set(TemplateRef& f, const Value& v, const LoadContext& ctx) {
     if (v.kind() == ValueKind::none) {
         f = {};
         return "";
     }
     if (v.kind() != ValueKind::text) return std::string("expected a template name, got ") + kind_name(v.kind());
-    World* w = World::current();
-    TemplateRef t = w ? w->find_template(std::get<std::string>(v.data)) : nullptr;
+    TemplateRef t = ctx.find_template(std::get<std::string>(v.data));
     if (!t) return "no template named \"" + std::get<std::string>(v.data) + "\"";
     f = std::move(t);
     return "";

@@ -32,8 +32,6 @@ World::~World() {
     if (g_current == this) g_current = previous_current_;
 }
 
-World* World::current() { return g_current; }
-
 PrefStore& World::prefs() {
     if (!prefs_) {
         std::fputs("no preference store set on the scene set\n", stderr);

@@ -59,9 +59,6 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The scene set in play (the last one made, until it goes).
-    static World* current();
-
     Clock& clock() { return clock_; }
     Random& random() { return random_; }
     PrefStore& prefs();
@@ -131,7 +128,7 @@ public:
     // stays, and the refusal adds no line of its own.
     using SceneBuild = std::function<void(World&)>;
     using SceneBuilder = std::function<SceneBuild(const std::string& scene)>;
-    using TemplateFinder = std::function<TemplateRef(const std::string& name)>;
+    using TemplateFinder = fh::TemplateFinder;
     void set_scene_builder(SceneBuilder b) { scene_builder_ = std::move(b); }
     void set_template_finder(TemplateFinder f) { template_finder_ = std::move(f); }
     TemplateRef find_template(const std::string& name) const;

@@ -148,6 +148,19 @@ TEST_F(ContentTest, TemplateInstantiatedAtRunTime) {
     EXPECT_EQ(made->transform().find("Body/Head")->object().get_component<Linker>()->target.get(), made);
 }
 
+TEST_F(ContentTest, TemplateFieldsAreFoundInTheLibraryThatLoadsThemWhateverWorldCameLast) {
+    // A second scene set, made later and with no templates of its own, must not be asked.
+    World other;
+    ContentLibrary other_lib{"/nonexistent-content"};
+    other_lib.attach(other);
+    LogCapture log;
+    ASSERT_TRUE(load(R"({"objects": [{"name": "Spawner", "components": [{"type": "Linker", "spawn": "Raptor"}]}]})").empty());
+    auto* l = world.find_by_name("Spawner")->get_component<Linker>();
+    ASSERT_TRUE(l->spawn) << joined(log.lines());
+    EXPECT_EQ(l->spawn->name(), "Raptor");
+    EXPECT_TRUE(log.lines().empty()) << joined(log.lines());
+}
+
 TEST_F(ContentTest, BadScenesAreRefusedNamingFileObjectAndField) {
     struct Case {
         const char* what;
