@@ -735,9 +735,10 @@ SceneObject* resolve_built(World& world, const ContentPlan& plan, const std::vec
     return nullptr;
 }
 
-// Builds the plan's objects; returns the objects by plan index.
+// Builds the plan's objects; returns the objects by plan index. With `errors`, the
+// types' load checks run on the whole tree and say there what makes it unworkable.
 std::vector<SceneObject*> build_plan(World& world, const ContentPlan& plan, SceneObject* parent,
-                                     const TemplateFinder& templates) {
+                                     const TemplateFinder& templates, std::vector<std::string>* errors) {
     std::vector<SceneObject*> built(plan.objects.size(), nullptr);
     for (size_t i = 0; i < plan.objects.size(); ++i) {
         const PlanObject& p = plan.objects[i];
@@ -791,6 +792,11 @@ std::vector<SceneObject*> build_plan(World& world, const ContentPlan& plan, Scen
     // Authored inactive objects are switched off last, so the tree is whole first.
     for (size_t i = 0; i < plan.objects.size(); ++i)
         if (!plan.objects[i].active) built[i]->set_active(false);
+    if (errors)
+        for (SceneObject* o : built) {
+            const LoadContext ctx{&world, &templates, plan.source, o};
+            for (const auto& c : o->components()) check_loaded(*c, ctx, *errors);
+        }
     return built;
 }
 
@@ -801,13 +807,25 @@ public:
     FileTemplate(std::string name, const TemplateFinder& templates) : name_(std::move(name)), templates_(templates) {}
     const std::string& name() const override { return name_; }
     SceneObject* build(World& world, SceneObject* parent) const override {
-        if (!plan_) return nullptr;
-        auto built = build_plan(world, *plan_, parent, templates_);
-        return built.empty() ? nullptr : built[plan_->roots.at(0)];
+        if (!plan_ || refused_) return nullptr;
+        // Placed in a scene, a template is checked with the scene; made in play, at its first copy.
+        std::vector<std::string> errors;
+        auto built = build_plan(world, *plan_, parent, templates_, checked_ ? nullptr : &errors);
+        checked_ = true;
+        if (built.empty()) return nullptr;
+        SceneObject* root = built[plan_->roots.at(0)];
+        if (!errors.empty()) {
+            for (auto& e : errors) log_line(e);
+            refused_ = true;
+            world.destroy_now(*root);
+            return nullptr;
+        }
+        return root;
     }
     std::string name_;
     const TemplateFinder& templates_;  // of the library that holds this template
     std::shared_ptr<const ContentPlan> plan_;
+    mutable bool checked_ = false, refused_ = false;
 };
 
 ContentLibrary::ContentLibrary(std::filesystem::path root)
@@ -946,7 +964,12 @@ World::SceneBuild ContentLibrary::prepare_scene_text(std::string_view text, cons
                                                      std::vector<std::string>& errors) {
     auto plan = load_plan(source, text, false, errors);
     if (!plan) return {};
-    return [plan, this](World& world) { build_plan(world, *plan, nullptr, finder_); };
+    return [plan, this](World& world) {
+        std::vector<std::string> errors;
+        build_plan(world, *plan, nullptr, finder_, &errors);
+        for (auto& e : errors) log_line(e);
+        return errors.empty();
+    };
 }
 
 World::SceneBuild ContentLibrary::prepare_scene(const std::string& name, std::vector<std::string>& errors) {

@@ -37,11 +37,31 @@ TemplateRef LoadContext::find_template(const std::string& name) const {
     return world ? world->find_template(name) : nullptr;
 }
 
-std::string LoadContext::where(const TypeInfo& type, const FieldInfo& field) const {
+std::string LoadContext::where(const TypeInfo& type, std::string_view field) const {
     std::string out;
     if (!source.empty()) out.append(source).append(": ");
     if (object) out += object->path() + ": ";
-    return out + type.name + "." + field.name + ": ";
+    out += type.name;
+    if (!field.empty()) out.append(".").append(field);
+    return out + ": ";
+}
+
+std::string LoadContext::where(const TypeInfo& type, const FieldInfo& field) const { return where(type, field.name); }
+
+void LoadReport::error(std::string_view field, std::string_view what) {
+    errors_.push_back(ctx_.where(type_, field).append(what));
+}
+
+void LoadReport::warn(std::string_view field, std::string_view what) { log_line(ctx_.where(type_, field).append(what)); }
+
+void check_loaded(const Component& c, const LoadContext& ctx, std::vector<std::string>& errors) {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = &c.type_info(); t; t = t->base)
+        if (t->check) chain.push_back(t);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        LoadReport report(ctx, c.type_info(), errors);
+        (*it)->check(c, report);
+    }
 }
 
 TypeRegistry& TypeRegistry::global() {

@@ -52,8 +52,27 @@ struct LoadContext {
     const SceneObject* object = nullptr;
 
     TemplateRef find_template(const std::string& name) const;
-    // "file: /object/path: Type.field: ", the head of a message about a field.
+    // "file: /object/path: Type.field: ", the head of a message about a field ("Type: "
+    // when there is no field to name).
+    std::string where(const TypeInfo& type, std::string_view field) const;
     std::string where(const TypeInfo& type, const FieldInfo& field) const;
+};
+
+// What a type's load check says about one component of a scene just built, before any
+// of its hooks run: gaps in authored data the game's scripts would otherwise meet in play.
+class LoadReport {
+public:
+    LoadReport(const LoadContext& ctx, const TypeInfo& type, std::vector<std::string>& errors)
+        : ctx_(ctx), type_(type), errors_(errors) {}
+    // The scene cannot work with this: it is refused.
+    void error(std::string_view field, std::string_view what);
+    // A gap the game plays through: one line in the log now, none in play.
+    void warn(std::string_view field, std::string_view what);
+
+private:
+    const LoadContext& ctx_;
+    const TypeInfo& type_;
+    std::vector<std::string>& errors_;
 };
 
 struct FieldInfo {
@@ -92,12 +111,16 @@ struct TypeInfo {
     std::vector<OpInfo> ops;
     std::vector<StaticInfo> statics;
     bool contact_hooks = false;  // a script that overrides a trigger or collision hook
+    std::function<void(const Component&, LoadReport&)> check;  // optional, see LoadReport
 
     const FieldInfo* find_field(std::string_view n) const;
     const OpInfo* find_op(std::string_view n) const;
     const StaticInfo* find_static(std::string_view n) const;
     bool is_a(const TypeInfo& other) const;
 };
+
+// Runs the load checks of the component's type and of its bases, bases first.
+void check_loaded(const Component& c, const LoadContext& ctx, std::vector<std::string>& errors);
 
 // Every type the loader and the console may name.
 class TypeRegistry {
@@ -477,6 +500,14 @@ public:
                 (static_cast<T&>(c).*fn)(Arg::read(v));
         };
         info_.ops.push_back(std::move(o));
+        return *this;
+    }
+
+    // The type's load check: `void check_load(LoadReport&) const`.
+    template <class C>
+    TypeBuilder& check(void (C::*fn)(LoadReport&) const) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.check = [fn](const Component& c, LoadReport& r) { (static_cast<const T&>(c).*fn)(r); };
         return *this;
     }
 

@@ -133,7 +133,7 @@ void OtherAnimalAI::Run() {
 // ---- helpers ----
 
 SceneObject* OtherAnimalAI::patrol_point() {
-    return route_.point(WayPoints, index, *this, "OtherAnimalAI");
+    return PatrolRoute::point(WayPoints, index, *this, false);
 }
 
 void OtherAnimalAI::head_for(Vec3 target) { PatrolRoute::head_for(agent.get(), target); }

@@ -44,8 +44,6 @@ private:
     SceneObject* patrol_point();
     void head_for(Vec3 target);
     void set_speed(float s);
-
-    PatrolRoute route_;
 };
 
 }  // namespace fh

@@ -1,7 +1,6 @@
 #pragma once
 // An animal's way between its patrol points, on its navigation agent: the point an index
-// names (a missing one said once in the log) and the agent's orders. The four animal
-// scripts share it.
+// names and the agent's orders. The four animal scripts share it.
 
 #include <vector>
 
@@ -10,18 +9,21 @@
 
 namespace fh {
 
+class LoadReport;
 class NavAgent;
 class Script;
 
 class PatrolRoute {
 public:
-    // The point at `index`, or null: said once, on behalf of `type` on `who`'s object.
-    SceneObject* point(const std::vector<ObjectRef>& points, int index, const Script& who, const char* type);
+    // The point at `index`, or null: said once in play, on behalf of `who`. A route that
+    // was checked at load had its empty list and unset points said then, so only an index
+    // out of the list is said here.
+    static SceneObject* point(const std::vector<ObjectRef>& points, int index, const Script& who,
+                              bool checked_at_load);
+    // At load: an empty route, or the first point left unset, in one warning on `field`.
+    static void check(const std::vector<ObjectRef>& points, LoadReport& report, const char* field);
     static void head_for(NavAgent* agent, Vec3 target);
     static void set_speed(NavAgent* agent, float speed);
-
-private:
-    bool said_missing_ = false;
 };
 
 }  // namespace fh
