@@ -6,6 +6,7 @@
 #include "engine/core/Script.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
+#include "game/wildlife/PatrolPoints.h"
 
 namespace fh {
 
@@ -33,6 +34,20 @@ void PatrolRoute::check(const std::vector<ObjectRef>& points, LoadReport& report
                                    " is not set; no patrol orders while it is drawn");
             return;
         }
+}
+
+int PatrolRoute::take_scene_points(std::vector<ObjectRef>& points, const std::string& prefix, int count, Script& who,
+                                   const char* type) {
+    const int authored = static_cast<int>(points.size());
+    int index = who.random().range(0, authored);
+    const std::string name = std::string(type) + " on " + who.object().path();
+    points = PatrolPoints::find(who.world(), prefix, count, name);
+    if (index >= static_cast<int>(points.size()) && !points.empty()) {
+        who.log(name + ": its authored WayPoints (" + std::to_string(authored) +
+                ") outnumber the scene's patrol points; it starts at one of those");
+        index = who.random().range(0, static_cast<int>(points.size()));
+    }
+    return index;
 }
 
 void PatrolRoute::head_for(NavAgent* agent, Vec3 target) {

@@ -31,7 +31,8 @@ std::string week(int day_without_claimed) {
 struct Gap {
     const char* what;
     std::string scene;
-    std::string line;  // the one warning, after "scene Gap: "
+    std::string line;       // the one warning, after "scene Gap: "
+    std::string play = "";  // "/path#Type.Op" that meets the gap, beyond what frames do
 };
 
 const std::string points = R"({"name": "Cam"}, {"name": "P"})";
@@ -58,7 +59,8 @@ std::vector<Gap> gaps() {
               {"type": "VolumeControl", "Musicslider": "/Music"}]}]})",
          "/Settings: VolumeControl.Source: a music slider but no music source"},
         {"a reward panel's day without its claimed marker", week(3),
-         "/Rewards: DailyReward.WeekDayButtons: day 3 has no claimed marker; it is skipped"},
+         "/Rewards: DailyReward.WeekDayButtons: day 3 has no claimed marker; it is skipped",
+         "/Rewards#DailyReward.RewardNotReady"},
         {"a health bar on a player without hit points",
          R"({"objects": [{"name": "Player"}, {"name": "Health", "components": [{"type": "Slider"}]},
             {"name": "Hunt", "components": [{"type": "GameManager", "_FPSPlayer": "/Player", "HealthSlider": "/Health"}]}]})",
@@ -87,9 +89,21 @@ TEST(AuthoredGaps, EachIsSaidOnceAtLoadNamingPathAndField) {
         EXPECT_EQ(said, std::vector<std::string>{"scene Gap: " + gap.line});
 
         // Play meets the gap and says nothing more of it.
-        const std::string what = gap.line.substr(gap.line.rfind(": ") + 2);
-        log.clear();
+        if (!gap.play.empty()) {
+            const size_t hash = gap.play.find('#'), dot = gap.play.find('.', hash);
+            SceneObject* o = session.world().find_path(gap.play.substr(0, hash));
+            ASSERT_TRUE(o);
+            const TypeInfo* type = TypeRegistry::global().find(gap.play.substr(hash + 1, dot - hash - 1));
+            ASSERT_TRUE(type);
+            Component* c = o->get_component(*type);
+            const OpInfo* op = type->find_op(gap.play.substr(dot + 1));
+            ASSERT_TRUE(c && op);
+            op->call(*c, Value());
+        }
         for (int i = 0; i < 30; ++i) session.world().step(0.05f);
-        for (const std::string& l : log.lines()) EXPECT_EQ(l.find(what), std::string::npos) << l;
+        const std::string what = gap.line.substr(gap.line.rfind(": ") + 2);
+        int times = 0;
+        for (const std::string& l : log.lines()) times += l.find(what) != std::string::npos;
+        EXPECT_EQ(times, 1) << "said in play as well as at load";
     }
 }
