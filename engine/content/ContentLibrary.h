@@ -12,7 +12,7 @@
 // References are paths: "/Root/Child" from the scene's roots, "~/Child" from the root of
 // the file (or template) that holds the reference, "~" for that root itself.
 // Built, and before any hook runs, every component gets its type's load check (LoadReport):
-// a scene with an error goes again; a template made in play is checked at its first copy.
+// a scene with an error is taken down again; a template made in play is checked at its first copy.
 
 #include <filesystem>
 #include <functional>
