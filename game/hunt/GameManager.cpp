@@ -223,7 +223,8 @@ void GameManager::on_frame() {
         ScoreDisplay();
         if (HealthSlider) {
             // The bar as the last frame's Health() left it: death shows one frame late.
-            if (HealthSlider->value() > 0) {
+            // The player dies below 1 hit point, so a bar left at a fraction is a death too.
+            if (HealthSlider->value() >= DeadBelowHitPoints) {
                 Health();
             } else if (!PDeath) {
                 StartGameOver();
