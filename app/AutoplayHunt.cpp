@@ -167,9 +167,10 @@ void Autoplay::begin_hunt() {
     look_ = world().find_component<MouseLook>();
     look_recorded_ = false;
     sighted_ = nullptr;
-    // The countdown and a minute more, in frames.
+    // The countdown and a minute more, in frames; a hunt without a countdown (infinite) gets an hour.
     hunt_frames_ = 0;
-    hunt_frame_limit_ = static_cast<long>((std::max(0.0f, GameManager::Timer) + 60) / options_.frame_s);
+    const float countdown = std::min(std::max(0.0f, GameManager::Timer), 3600.0f);
+    hunt_frame_limit_ = static_cast<long>((countdown + 60) / options_.frame_s);
 }
 
 // A gun's name as its thumbnail shows it.

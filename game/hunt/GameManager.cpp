@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -169,6 +170,7 @@ const TypeInfo& GameManager::static_type() {
         t.op("GameOverPanelFn", &GameManager::GameOverPanelFn);
         t.op("Complete", &GameManager::Complete);
         t.op("GameOver", &GameManager::GameOver);
+        t.check(&GameManager::check_load);
     });
 }
 
@@ -191,10 +193,14 @@ void GameManager::on_start() {
 
     show_active(GamePanel.get(), false);  // nothing runs until the objective panel closes
 
-    if (LevelOrganizer::instance)
+    if (LevelOrganizer::instance) {
         Timer = LevelOrganizer::instance->ActiveLevelTimer;
-    else
-        log("GameManager: no LevelOrganizer; the countdown keeps " + format_float(Timer) + " s");
+    } else {
+        // A hunt scene loaded without the menu has no mission time. Keeping the static would
+        // start the hunt with whatever the last hunt left (0 in a fresh process: lost at once).
+        Timer = std::numeric_limits<float>::infinity();
+        log("GameManager: no LevelOrganizer; no countdown until GameManager::Timer is set");
+    }
     TotalAnimal = LevelManager::AnimalsToKill;
 
     SceneObject* buttons = world().find_by_tag("gameplaybutton");
@@ -288,12 +294,12 @@ void GameManager::Health() {
     if (!HealthSlider) return;
     SceneObject* player = _FPSPlayer.get();
     if (!player) return;
-    if (const PlayerVitals* vitals = PlayerVitals::of(*player)) {
-        HealthSlider->set_value(vitals->hit_points());
-    } else if (said_no_vitals_.get() != player) {
-        said_no_vitals_ = player;
-        log(player->path() + " has no player script with hit points: the health bar stands still");
-    }
+    if (const PlayerVitals* vitals = PlayerVitals::of(*player)) HealthSlider->set_value(vitals->hit_points());
+}
+
+void GameManager::check_load(LoadReport& report) const {
+    if (SceneObject* player = _FPSPlayer.get(); HealthSlider && player && !PlayerVitals::of(*player))
+        report.warn("_FPSPlayer", player->path() + " has no player script with hit points: the health bar stands still");
 }
 
 void GameManager::AddSccore(int newValue) { prefs().set_int(keys::Cash, prefs().get_int(keys::Cash) + newValue); }
@@ -560,14 +566,11 @@ Sequence GameManager::GameOver() {
 LevelHandler* GameManager::ActiveStage() {
     LevelManager* manager = LevelManager::instance.get();
     LevelHandler* stage = manager ? manager->ActiveStageHandler() : nullptr;
-    if (!stage && !said_no_stage_) {
-        said_no_stage_ = true;
-        if (manager)
-            log("GameManager: stage " + std::to_string(manager->CurrentStageLevel) +
-                " has no stage handler; shot targets and cash are skipped");
-        else
-            log("GameManager: no LevelManager; shot targets and cash are skipped");
-    }
+    if (!stage)
+        world().warn_once(*this, "no stage",
+                          manager ? "GameManager: stage " + std::to_string(manager->CurrentStageLevel) +
+                                        " has no stage handler; shot targets and cash are skipped"
+                                  : std::string("GameManager: no LevelManager; shot targets and cash are skipped"));
     return stage;
 }
 
@@ -576,10 +579,7 @@ bool GameManager::BeginEnd(const char* which) {
         EndStarted = true;
         return true;
     }
-    if (!said_decided_) {
-        said_decided_ = true;
-        log(std::string("GameManager: the hunt is already decided; no ") + which + " sequence");
-    }
+    world().warn_once(*this, "decided", std::string("GameManager: the hunt is already decided; no ") + which + " sequence");
     return false;
 }
 
@@ -617,10 +617,7 @@ void GameManager::ShowShots(Text* head, Text* body, Text* lung) {
     if (!head && !body && !lung) return;
     LevelHandler* targets = LevelHandler::instance.get();
     if (!targets) {
-        if (!said_no_shot_targets_) {
-            said_no_shot_targets_ = true;
-            log("GameManager: no stage handler registered; the shot texts are not written");
-        }
+        world().warn_once(*this, "no shot targets", "GameManager: no stage handler registered; the shot texts are not written");
         return;
     }
     show_pair(head, HeadShot, "/", targets->HeadShotKill);
@@ -630,10 +627,7 @@ void GameManager::ShowShots(Text* head, Text* body, Text* lung) {
 
 void GameManager::ShowInterstitial(InterstitialAdnetwork network) {
     if (!AdsManager::Instance) {
-        if (!said_no_ads_) {
-            said_no_ads_ = true;
-            log("GameManager: no AdsManager; interstitials are skipped");
-        }
+        world().warn_once(*this, "no ads", "GameManager: no AdsManager; interstitials are skipped");
         return;
     }
     AdsManager::Instance->ShowInterstitialAd(network);
@@ -641,10 +635,7 @@ void GameManager::ShowInterstitial(InterstitialAdnetwork network) {
 
 AudioSystem* GameManager::Listener() {
     AudioSystem* audio = world().find_system<AudioSystem>();
-    if (!audio && !said_no_listener_) {
-        said_no_listener_ = true;
-        log("GameManager: no audio system; the listener is left alone");
-    }
+    if (!audio) world().warn_once(*this, "no listener", "GameManager: no audio system; the listener is left alone");
     return audio;
 }
 

@@ -168,14 +168,10 @@ private:
     // The gameplay controls are live only while GamePanel is.
     void ShowControls(bool on);
 
-    ObjectRef said_no_vitals_;  // the player object already said to have no hit points
+    void check_load(LoadReport& report) const;
+
     bool objective_closed_ = false;  // ObjectivePanelOff has started the hunt
     bool ended_ = false;             // the complete or game-over panel has been shown
-    bool said_no_stage_ = false;
-    bool said_no_listener_ = false;
-    bool said_no_ads_ = false;
-    bool said_decided_ = false;
-    bool said_no_shot_targets_ = false;
 };
 
 }  // namespace fh

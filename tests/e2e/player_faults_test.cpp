@@ -1,7 +1,8 @@
 // Faults a player met in the real scenes, each on the road a player takes: pausing over
 // the objective, a finished hunt that could be resumed, armory texts that lagged behind
-// the store, silence after a game over, a scope knob that zoomed out of the zoom, and
-// deadzone aiming that shot into the ground.
+// the store, silence after a game over, a scope knob that zoomed out of the zoom,
+// deadzone aiming that shot into the ground, and a hunt scene loaded straight that was
+// lost three seconds after Start.
 
 #include "e2e/RoadFixture.h"
 
@@ -90,6 +91,27 @@ TEST_F(PlayerFaults, AFinishedHuntTakesNoGameplayControl) {
         run("click " + std::string(c.panel) + "/Restart\nstep 5\n");
         EXPECT_TRUE(shown("/Hunt/UI/ObjectivePanel")) << "the stage starts again";
         EXPECT_EQ(value("time-scale"), "1");
+    }
+}
+
+TEST_F(PlayerFaults, AHuntSceneLoadedStraightIsNotLostAtTheStartWhateverTheLastHuntLeft) {
+    // Without the menu's mission there is no countdown; a window runs one console line a
+    // frame, so a countdown set after Start comes one hunt frame late.
+    for (const char* left : {"0", "-5", "0.4"}) {  // a fresh process, a hunt lost on time, one nearly lost
+        SCOPED_TRACE(left);
+        run(std::string("set GameManager::Timer ") + left + "\n"
+            "pref set-int MountainEnvLevel 1\nload Mountain\nstep 3\n"
+            "click /Hunt/UI/ObjectivePanel/Start\nstep 1\n");
+        EXPECT_EQ(value("GameManager::Timer"), "inf");
+        run("set GameManager::Timer 600\nstep-seconds 4\n");
+        EXPECT_FALSE(shown("/Hunt/UI/GameOverPanel"));
+        EXPECT_TRUE(shown("/Hunt/UI/GamePanel"));
+        EXPECT_NEAR(timer(), 596, 0.1f);
+        EXPECT_TRUE(shown("/Stages/Stage1/Raptor1")) << "a game over takes a raptor away";
+
+        // The countdown set runs out as any other.
+        run("set GameManager::Timer 0.4\nstep 30\nstep-seconds 3.2\n");
+        EXPECT_TRUE(shown("/Hunt/UI/GameOverPanel"));
     }
 }
 
