@@ -68,7 +68,15 @@ int Autoplay::run() {
     return failure_.empty() ? 0 : 1;
 }
 
+// A hunt left by a press on the screen rather than a line, or a run ended on its result:
+// the result shown is the hunt's.
+void Autoplay::print_shown_result() {
+    if (options_.replaying && where_ == Where::hunt && hunt_started_ && !result_printed_ && end_panel_ != EndPanel::none)
+        print_result(end_panel_ == EndPanel::won);
+}
+
 void Autoplay::print_summary() {
+    print_shown_result();
     say("played " + std::to_string(hunts_played_) + (hunts_played_ == 1 ? " hunt" : " hunts") + ": won " +
         std::to_string(hunts_won_) + ", lost " + std::to_string(hunts_played_ - hunts_won_) + "; cash " +
         std::to_string(session_.prefs().get_int(keys::Cash)));
@@ -185,10 +193,7 @@ void Autoplay::before_frame() {
         where = Where::menu;
     }
     if (key != scene_key_) {
-        // Left by a press on the screen rather than a line: the result shown is the hunt's.
-        if (options_.replaying && where_ == Where::hunt && hunt_started_ && !result_printed_ &&
-            end_panel_ != EndPanel::none)
-            print_result(end_panel_ == EndPanel::won);
+        print_shown_result();
         end_panel_ = EndPanel::none;
         objective_seen_ = false;
         scene_key_ = key;

@@ -216,6 +216,7 @@ private:
     bool look_recorded_ = false;
     int press_cash_ = 0, press_equipped_ = 0;  // the store before a replayed menu press
     Target* shot_target_ = nullptr;             // what a replayed shot's view ray meets
+    void print_shown_result();
     bool objective_seen_ = false;               // a press on the screen starts the hunt unseen
     enum class EndPanel { none, won, lost } end_panel_ = EndPanel::none;  // up when the hunt was left
     int shot_kind_ = 0;

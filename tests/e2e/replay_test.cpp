@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,6 +131,75 @@ TEST_F(Replay, AFileThatDoesNotFitIsRefusedWithWhereItStops) {
     EXPECT_EQ(other.code, 2);
     EXPECT_NE(other.err.find("recorded with other content"), std::string::npos) << other.err;
     EXPECT_EQ(run("replay " + path("run.replay")).code, 0) << "the file itself is sound";
+}
+
+// The file's frames with one press given as a touch instead: a touch down where the
+// button is drawn in the frame of the press, up in the next. Frame checks made anew.
+std::string press_by_touch(const std::string& file, const std::string& press, const std::string& at) {
+    std::istringstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    struct Frame {
+        std::string dt;
+        std::vector<std::string> lines;
+    };
+    std::vector<std::string> head, tail;
+    std::vector<Frame> frames;
+    size_t i = 0;
+    while (i < lines.size() && !lines[i].starts_with("f ")) head.push_back(lines[i++]);
+    while (i < lines.size() && lines[i].starts_with("f ")) {
+        std::istringstream w(lines[i]);
+        std::string f, dt, check;
+        size_t n = 0;
+        w >> f >> dt >> n >> check;
+        frames.push_back({dt, std::vector<std::string>(lines.begin() + i + 1, lines.begin() + i + 1 + n)});
+        i += 1 + n;
+    }
+    tail.assign(lines.begin() + i, lines.end());
+    for (size_t k = 0; k + 1 < frames.size(); ++k)
+        if (auto p = std::find(frames[k].lines.begin(), frames[k].lines.end(), press); p != frames[k].lines.end()) {
+            *p = "touch " + at + " begin 0";
+            frames[k + 1].lines.push_back("touch " + at + " end 0");
+            break;
+        }
+    auto fnv = [](std::uint32_t h, const std::string& s) {
+        for (unsigned char c : s) h = (h ^ c) * 16777619u;
+        return (h ^ '\n') * 16777619u;
+    };
+    std::string out;
+    for (const std::string& l : head) out += l + "\n";
+    for (const Frame& f : frames) {
+        std::uint32_t h = fnv(2166136261u, f.dt);
+        for (const std::string& l : f.lines) h = fnv(h, l);
+        char check[16];
+        std::snprintf(check, sizeof check, "%08x", h);
+        out += "f " + f.dt + " " + std::to_string(f.lines.size()) + " " + check + "\n";
+        for (const std::string& l : f.lines) out += l + "\n";
+    }
+    for (const std::string& l : tail) out += l + "\n";
+    return out;
+}
+
+TEST_F(Replay, AHuntLeftByATouchOnItsResultStillPrintsIt) {
+    // As a window's player leaves it: no click line, a touch on Next (its middle on the
+    // headless screen), and the file ends before the next scene is up.
+    Result played = run("play --headless --autoplay --hunts 1 --seed 3 --env Mountain --no-shop --record " +
+                        path("run.replay") + " --prefs " + path("prefs.sqlite3"));
+    ASSERT_EQ(played.code, 0) << played.err;
+    const std::string next = "click /Hunt/UI/CompletePanel/Next";
+    const std::string file = read(dir / "run.replay");
+    ASSERT_NE(file.find("\n" + next + "\n"), std::string::npos);
+    write(dir / "touch.replay", press_by_touch(file, next, "640 245"));
+    Result replayed = run("replay " + path("touch.replay"));
+    EXPECT_EQ(replayed.code, 0) << replayed.err;
+    // The same but for the time: the result is told when the hunt is left, a little later.
+    const auto without_time = [](std::string t) {
+        const size_t at = t.find("  result: won after ");
+        if (at != std::string::npos) t.erase(at + 20, t.find(" s;", at) - at - 20);
+        return t;
+    };
+    ASSERT_NE(played.out.find("  result: won after "), std::string::npos) << played.out;
+    EXPECT_EQ(without_time(replayed.out), without_time(played.out));
 }
 
 TEST_F(Replay, AVersionOneFileWithoutItsScreenSizeStillPlays) {
