@@ -31,8 +31,7 @@ class WindowRecording : public WindowWatcher {
 public:
     WindowRecording(Session& session, ReplayRecorder& recorder, std::uint64_t seed, std::string content,
                     float frame_s)
-        : session_(session),
-          recorder_(recorder),
+        : recorder_(recorder),
           seed_(seed),
           content_(std::move(content)),
           store_(snapshot_store(session.prefs())),
@@ -47,6 +46,10 @@ public:
     void after_line(const std::string& line, bool ran) override {
         watcher_.after_line(line, ran);
         if (!ran) return;
+        if (line.empty()) {
+            log_line("play --record: a press no console line gives (a debug-list slider) is not written to the recording");
+            return;
+        }
         const std::vector<std::string> w = split_words(line);
         if (w.empty() || w[0].starts_with('#')) return;
         const std::string& c = w[0];
@@ -76,7 +79,6 @@ private:
         ao.frame_s = frame_s;
         return ao;
     }
-    Session& session_;
     ReplayRecorder& recorder_;
     std::uint64_t seed_;
     std::string content_;
