@@ -60,6 +60,7 @@ struct AutoplayOptions {
     bool shop = true;            // buy, equip and upgrade guns between hunts
     ReplayRecorder* recorder = nullptr;  // gets every input the bot gives, as console lines
     bool replaying = false;      // only watch and print: the input comes from a replay
+    bool person = false;         // watching a person, who may pause a hunt as long as they like
     std::function<void()> on_start;  // once the store is set up, before the menu loads
     BotSkill skill;              // how it aims; the default is the perfect shot
     std::uint64_t seed = 1;      // of its aim errors

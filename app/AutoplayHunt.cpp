@@ -69,7 +69,7 @@ void Autoplay::hunt_frame() {
 
     // Counted in frames: a stopped clock, or an end whose panel never shows, would hold
     // the bot for ever.
-    if (++hunt_frames_ > hunt_frame_limit_) {
+    if (!options_.person && ++hunt_frames_ > hunt_frame_limit_) {
         // What a stuck hunt is found by: the clock, the end, the health bar, the panel up.
         const Slider* bar = gm->HealthSlider.get();
         const char* panel = shown("/Hunt/UI/CompletePanel")   ? "the complete panel"

@@ -75,6 +75,7 @@ private:
     static AutoplayOptions watch_options(float frame_s) {
         AutoplayOptions ao;
         ao.replaying = true;
+        ao.person = true;
         ao.hunts = INT_MAX;
         ao.frame_s = frame_s;
         return ao;

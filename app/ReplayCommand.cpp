@@ -67,6 +67,7 @@ void add_replay_command(CLI::App& root, int& exit_code) {
 
         AutoplayOptions ao;
         ao.replaying = true;
+        ao.person = file->screen_width > 0;  // a window's run
         ao.hunts = INT_MAX;
         if (!file->frames.empty()) ao.frame_s = file->frames.front().dt;
         Autoplay watcher(session, ao, std::cout);
