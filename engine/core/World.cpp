@@ -27,7 +27,7 @@ World::~World() {
     for (auto& s : sequences_)
         if (s.handle) s.handle.destroy();
     sequences_.clear();
-    for (auto& o : objects_) o->destroyed_ = true;
+    for (auto& o : objects_) o->mark_destroyed();
     objects_.clear();
     if (g_current == this) g_current = previous_current_;
 }
@@ -187,7 +187,7 @@ void World::destroy_tree(SceneObject& root) {
         }
     }
     for (SceneObject* o : order) {
-        o->destroyed_ = true;
+        o->mark_destroyed();
         for (auto& c : o->components_) {
             c->on_destroy();
             if (auto* s = dynamic_cast<Script*>(c.get())) {
