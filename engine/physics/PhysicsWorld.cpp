@@ -232,13 +232,20 @@ private:
     const LayerMatrix* layers_;
 };
 
+// A closest-hit ray goes in two passes: the few small shapes (animals, their zones,
+// props) along its whole length, then terrain and meshes, whose tests walk cell by cell,
+// only as far as the nearest small hit.
+enum class RayPass : std::uint8_t { all, small, terrain };
+
 struct RayFilter {
     std::uint32_t mask = all_layers;
     bool triggers = false;
+    RayPass pass = RayPass::all;
     bool accepts(const btBroadphaseProxy* proxy) const {
         const Body* b = body_of(proxy);
         if (!b || !b->enabled) return false;
         if (!((mask >> b->layer) & 1u)) return false;
+        if (pass != RayPass::all && b->terrain() != (pass == RayPass::terrain)) return false;
         return triggers || !b->trigger;
     }
 };
@@ -941,17 +948,23 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 dir, float length, s
     const Vec3 unit = dir.normalized();
     length = usable_length(impl_->broadphase, from, unit, length);
     if (length <= 0) return std::nullopt;
-    btVector3 start = to_bt(from);
-    btVector3 end = to_bt(from + unit * length);
-    ClosestRay ray(start, end, RayFilter{layer_mask, include_triggers});
-    impl_->world.rayTest(start, end, ray);
+    const btVector3 start = to_bt(from);
+    const btVector3 end = to_bt(from + unit * length);
+    ClosestRay small(start, end, RayFilter{layer_mask, include_triggers, RayPass::small});
+    impl_->world.rayTest(start, end, small);
+    // The terrain can only win in front of the nearest small hit.
+    const btScalar reach = small.hasHit() ? small.m_closestHitFraction : btScalar(1);
+    ClosestRay terrain(start, start.lerp(end, reach), RayFilter{layer_mask, include_triggers, RayPass::terrain});
+    if (reach > 0) impl_->world.rayTest(start, terrain.m_rayToWorld, terrain);
+    const ClosestRay& ray = terrain.hasHit() ? terrain : small;
     if (!ray.hasHit()) return std::nullopt;
     const Body* b = body_of(ray.m_collisionObject);
     if (!b) return std::nullopt;
     btVector3 normal = ray.m_hitNormalWorld;
     if (normal.length2() > 0) normal.normalize();
-    return RayHit{from_bt(ray.m_hitPointWorld), from_bt(normal),
-                  static_cast<float>(ray.m_closestHitFraction) * length, b->id, b->user_value};
+    const btScalar fraction = terrain.hasHit() ? terrain.m_closestHitFraction * reach : small.m_closestHitFraction;
+    return RayHit{from_bt(ray.m_hitPointWorld), from_bt(normal), static_cast<float>(fraction) * length, b->id,
+                  b->user_value};
 }
 
 std::size_t PhysicsWorld::raycast_all(Vec3 from, Vec3 dir, float length, std::vector<RayHit>& hits,

@@ -159,6 +159,50 @@ TEST_F(RayTest, ARayLongerThanTheWorldFindsWhatAShortOneFinds) {
     EXPECT_EQ(hit->body, ground);
 }
 
+// The closest hit looks at small shapes first and at the terrain only in front of them;
+// it must still find what a look at everything on the ray finds first.
+TEST_F(RayTest, TheClosestHitOverTerrainIsTheFirstOfAllHits) {
+    const BodyId ground = add_hunt_terrain(world);
+    const BodyId gate = add_box({0, 1, 7}, {1, 1, 0.2f}, 300, true);
+    add_box({20, -10, 20}, {1, 1, 1}, 400);  // under the ground: as if behind a hill
+    enum class Meets { near_box, far_box, gate, ground, nothing };
+    struct Case {
+        const char* name;
+        Vec3 from, dir;
+        bool triggers;
+        Meets meets;
+    } cases[] = {
+        {"level at the near box", {0, 0.5f, -20}, {0, 0, 1}, false, Meets::near_box},
+        {"down onto its top", {0, 10, 5}, {0, -1, 0}, false, Meets::near_box},
+        {"down in front of it", {0, 10, 2}, {0, -1, 0}, false, Meets::ground},
+        {"slanting into the ground before it", {0, 3, -10}, {0, -0.3f, 1}, false, Meets::ground},
+        {"through the gate unless triggers count", {0, 0.8f, 6.2f}, {0, 0, 1}, false, Meets::far_box},
+        {"the gate when triggers count", {0, 0.8f, 6.2f}, {0, 0, 1}, true, Meets::gate},
+        {"at a box behind the ground", {20, 10, 20}, {0, -1, 0}, false, Meets::ground},
+        {"past every box to a far hill", {0, 1, 0}, {1, -0.01f, 0.3f}, false, Meets::ground},
+        {"up into the sky", {0, 1, 0}, {0, 1, 0}, false, Meets::nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<RayHit> hit = world.raycast(c.from, c.dir, 400, all_layers, c.triggers);
+        std::vector<RayHit> all;
+        world.raycast_all(c.from, c.dir, 400, all, all_layers, c.triggers);
+        ASSERT_EQ(hit.has_value(), !all.empty());
+        const BodyId expected[] = {near_box, far_box, gate, ground, {}};
+        if (c.meets == Meets::nothing) {
+            EXPECT_FALSE(hit);
+            continue;
+        }
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->body, expected[static_cast<int>(c.meets)]);
+        EXPECT_EQ(hit->body, all.front().body);
+        expect_near(hit->point, all.front().point, 1e-3f);
+        expect_near(hit->normal, all.front().normal, 1e-3f);
+        EXPECT_NEAR(hit->distance, all.front().distance, 1e-3f);
+        EXPECT_NEAR(hit->distance, (hit->point - c.from).length(), 1e-3f);
+    }
+}
+
 TEST(ShapeSizeTest, RayFromAboveMeetsEachShapeAtItsTop) {
     const ShapeTop cases[] = {
         {"box", Shape::box({1, 0.25f, 1}), {}, 0.25f},
