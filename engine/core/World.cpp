@@ -42,7 +42,10 @@ PrefStore& World::prefs() {
     return *prefs_;
 }
 
-void World::remove_system(System* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+void World::remove_system(System* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+    system_memo_.clear();
+}
 
 // ---- objects ----
 

@@ -1,3 +1,4 @@
+// Handles and system look-ups: cheap to read every frame, never stale.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -75,4 +76,32 @@ TEST(HandleTest, AnotherThreadSeesNeitherThisThreadsObjectsNorLosesItsOwn) {
     EXPECT_FALSE(seen_there);
     EXPECT_TRUE(own_there);
     EXPECT_EQ(here.get(), &mine);
+}
+
+namespace {
+struct Ground : System {};
+struct Rocky : Ground {};
+struct Sky : System {};
+}  // namespace
+
+// Found systems are kept between asks; adding or taking one away must show at once.
+TEST(SystemLookupTest, TheFirstOfAKindAsTheSystemsComeAndGo) {
+    World world;
+    Rocky rocky;
+    Ground ground;
+    Sky sky;
+    EXPECT_EQ(world.find_system<Ground>(), nullptr);
+    world.add_system(&sky);
+    EXPECT_EQ(world.find_system<Ground>(), nullptr);
+    EXPECT_EQ(world.find_system<Sky>(), &sky);
+    world.add_system(&rocky);
+    world.add_system(&ground);
+    EXPECT_EQ(world.find_system<Ground>(), &rocky);  // a kind includes what derives from it
+    EXPECT_EQ(world.find_system<Rocky>(), &rocky);
+    world.remove_system(&rocky);
+    EXPECT_EQ(world.find_system<Ground>(), &ground);
+    EXPECT_EQ(world.find_system<Rocky>(), nullptr);
+    world.remove_system(&sky);
+    EXPECT_EQ(world.find_system<Sky>(), nullptr);
+    EXPECT_EQ(world.find_system<Ground>(), &ground);
 }
