@@ -232,20 +232,13 @@ private:
     const LayerMatrix* layers_;
 };
 
-// A closest-hit ray goes in two passes: the few small shapes (animals, their zones,
-// props) along its whole length, then terrain and meshes, whose tests walk cell by cell,
-// only as far as the nearest small hit.
-enum class RayPass : std::uint8_t { all, small, terrain };
-
 struct RayFilter {
     std::uint32_t mask = all_layers;
     bool triggers = false;
-    RayPass pass = RayPass::all;
     bool accepts(const btBroadphaseProxy* proxy) const {
         const Body* b = body_of(proxy);
         if (!b || !b->enabled) return false;
         if (!((mask >> b->layer) & 1u)) return false;
-        if (pass != RayPass::all && b->terrain() != (pass == RayPass::terrain)) return false;
         return triggers || !b->trigger;
     }
 };
@@ -255,6 +248,33 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     ClosestRay(const btVector3& from, const btVector3& to, RayFilter f)
         : ClosestRayResultCallback(from, to), filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(proxy); }
+};
+
+// A closest-hit ray tests the few small shapes (animals, their zones, props) along its
+// whole length first and only notes the terrain and meshes it crosses: their tests walk
+// cell by cell, so they are run afterwards and only as far as the nearest small hit.
+struct SmallShapesFirst final : btCollisionWorld::ClosestRayResultCallback {
+    static constexpr int most_noted = 8;  // more than this: the ground is cast again in full
+    RayFilter filter;
+    mutable const btCollisionObject* noted[most_noted] = {};
+    mutable int noted_count = 0;
+    SmallShapesFirst(const btVector3& from, const btVector3& to, RayFilter f)
+        : ClosestRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!filter.accepts(proxy)) return false;
+        if (!body_of(proxy)->terrain()) return true;
+        if (noted_count < most_noted) noted[noted_count] = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        ++noted_count;
+        return false;
+    }
+};
+
+struct TerrainOnly final : btCollisionWorld::ClosestRayResultCallback {
+    RayFilter filter;
+    TerrainOnly(const btVector3& from, const btVector3& to, RayFilter f) : ClosestRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.accepts(proxy) && body_of(proxy)->terrain();
+    }
 };
 
 // Collects the nearest hit on each body the ray crosses.
@@ -950,13 +970,24 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 dir, float length, s
     if (length <= 0) return std::nullopt;
     const btVector3 start = to_bt(from);
     const btVector3 end = to_bt(from + unit * length);
-    ClosestRay small(start, end, RayFilter{layer_mask, include_triggers, RayPass::small});
+    const RayFilter filter{layer_mask, include_triggers};
+    SmallShapesFirst small(start, end, filter);
     impl_->world.rayTest(start, end, small);
     // The terrain can only win in front of the nearest small hit.
     const btScalar reach = small.hasHit() ? small.m_closestHitFraction : btScalar(1);
-    ClosestRay terrain(start, start.lerp(end, reach), RayFilter{layer_mask, include_triggers, RayPass::terrain});
-    if (reach > 0) impl_->world.rayTest(start, terrain.m_rayToWorld, terrain);
-    const ClosestRay& ray = terrain.hasHit() ? terrain : small;
+    TerrainOnly terrain(start, start.lerp(end, reach), filter);
+    if (reach > 0 && small.noted_count > SmallShapesFirst::most_noted) {
+        impl_->world.rayTest(start, terrain.m_rayToWorld, terrain);
+    } else if (reach > 0) {
+        const btTransform ray_from(btMatrix3x3::getIdentity(), start), ray_to(btMatrix3x3::getIdentity(), terrain.m_rayToWorld);
+        for (int i = 0; i < small.noted_count; ++i) {
+            const btCollisionObject* o = small.noted[i];
+            btCollisionWorld::rayTestSingle(ray_from, ray_to, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
+                                            o->getWorldTransform(), terrain);
+        }
+    }
+    const btCollisionWorld::ClosestRayResultCallback& ray =
+        terrain.hasHit() ? static_cast<const btCollisionWorld::ClosestRayResultCallback&>(terrain) : small;
     if (!ray.hasHit()) return std::nullopt;
     const Body* b = body_of(ray.m_collisionObject);
     if (!b) return std::nullopt;

@@ -203,6 +203,40 @@ TEST_F(RayTest, TheClosestHitOverTerrainIsTheFirstOfAllHits) {
     }
 }
 
+// Ground in many pieces, each noted by the first pass and met in the second.
+TEST(RayOverTiles, ARayOverMoreGroundPiecesThanAreNotedStillMeetsTheNearest) {
+    PhysicsWorld world;
+    std::vector<BodyId> tiles;
+    for (int i = 0; i < 12; ++i) {
+        HeightField f;
+        f.columns = f.rows = 3;
+        f.cell_size = 1;
+        f.heights.assign(9, 0.0f);
+        if (i == 11) f.heights = {0, 0.5f, 1, 0, 0.5f, 1, 0, 0.5f, 1};  // the last one rises
+        BodyDesc d;
+        d.shape = Shape::height_field(std::move(f));
+        d.position = {static_cast<float>(i) * 2, 0, 0};
+        tiles.push_back(world.add_body(d));
+    }
+    BodyDesc box;
+    box.shape = Shape::box({0.5f, 0.5f, 0.5f});
+    box.position = {20, 3, 1};
+    const BodyId on_top = world.add_body(box);
+    // Just over the flat ones, crossing all of them, into the rise; then down onto the box.
+    const std::optional<RayHit> along = world.raycast({-1, 0.01f, 1}, {1, 0, 0}, 100);
+    std::vector<RayHit> all;
+    world.raycast_all({-1, 0.01f, 1}, {1, 0, 0}, 100, all);
+    ASSERT_TRUE(along);
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(along->body, all.front().body);
+    EXPECT_EQ(along->body, tiles.back());
+    EXPECT_NEAR(along->distance, all.front().distance, 1e-3f);
+    const std::optional<RayHit> down = world.raycast({20, 10, 1}, {0, -1, 0}, 100);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->body, on_top);
+    EXPECT_NEAR(down->distance, 6.5f, 1e-3f);
+}
+
 TEST(ShapeSizeTest, RayFromAboveMeetsEachShapeAtItsTop) {
     const ShapeTop cases[] = {
         {"box", Shape::box({1, 0.25f, 1}), {}, 0.25f},
