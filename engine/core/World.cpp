@@ -60,6 +60,7 @@ SceneObject& World::create_object(std::string name, SceneObject* parent) {
 
 void World::component_attached(Component& c) {
     ++objects_version_;
+    for (System* s : systems_) s->component_added(c);
     if (auto* s = dynamic_cast<Script*>(&c)) scripts_.push_back(s);
     if (building_ == 0 && c.object().active_in_hierarchy()) {
         if (auto* s = dynamic_cast<Script*>(&c); s && !s->created_) {

@@ -28,6 +28,7 @@ public:
     virtual void end_of_frame() {}                        // after destructions and scene switch
     virtual void scene_starting() {}                      // the old scene is gone, the new one not yet built
     virtual void scene_switched() {}                      // a new scene has just been built
+    virtual void component_added(Component& /*c*/) {}     // attached to an object, built or not
 };
 
 // Something that can build objects: a template from the content folder.
