@@ -222,7 +222,8 @@ void GameManager::on_frame() {
         ScoreDisplay();
         if (HealthSlider) {
             // The bar as the last frame's Health() left it: death shows one frame late.
-            if (HealthSlider->value() > 0) {
+            // The player dies below 1 hit point, so a bar left at a fraction is a death too.
+            if (HealthSlider->value() >= DeadBelowHitPoints) {
                 Health();
             } else if (!PDeath) {
                 StartGameOver();
@@ -435,7 +436,7 @@ void GameManager::Next() {
 void GameManager::Rate() {
     if (Audio) Audio->play_once(ButtonPress);
     if (auto* opener = world().find_system<AddressOpener>()) opener->open("");  // this control's address is empty
-    prefs().set_int("rateus", 1);
+    prefs().set_int(keys::rateus, 1);
 }
 
 void GameManager::sound() {

@@ -40,6 +40,8 @@ public:
     static int BodyShots;              // body hits, never reset
     static bool LvlSellectionCheck;    // set by Next: the menu opens on its stage selection
     static float Timer;                // remaining hunt time, s
+    // The player's own rule: below 1 hit point it is dead, though the bar shows a fraction.
+    static constexpr float DeadBelowHitPoints = 1;
 
     // The hunt's state.
     int TotalAnimal = 0;          // kill target, from LevelManager::AnimalsToKill
