@@ -12,6 +12,7 @@
 #include <numbers>
 #include <string>
 
+#include "app/desktop/GlProgram.h"
 #include "engine/core/Log.h"
 #include "engine/media/FrameBuilder.h"
 
@@ -207,8 +208,6 @@ Indexed make_indexed(const std::vector<float>& flat) {
     return out;
 }
 
-// Shaders are written once for both GL 3.3 and GLES 3.0: only the version line differs.
-const char* const version_line = "#version 330 core\n";
 
 // Lighting and fog per vertex: cheap enough for a software rasteriser at full screen.
 const char* lit_vertex = R"(
@@ -395,45 +394,6 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum kind, const char* body) {
-    const GLuint s = glCreateShader(kind);
-    const char* parts[2] = {version_line, body};
-    glShaderSource(s, 2, parts, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char info[1024] = {};
-        glGetShaderInfoLog(s, sizeof info, nullptr, info);
-        log_line(std::string("window: a shader did not compile: ") + info);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-unsigned link(const char* vertex, const char* fragment, const char* name) {
-    const unsigned vs = compile(GL_VERTEX_SHADER, vertex);
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, fragment);
-    unsigned program = 0;
-    if (vs && fs) {
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            log_line(std::string("window: the ") + name + " shader did not link");
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return program;
-}
-
 enum LitUniform { u_mvp, u_model, u_normal, u_tint, u_glow, u_sun_dir, u_sun_colour, u_ambient, u_eye, u_fog_colour, u_fog_range,
                   u_light_count, u_light_place, u_light_colour, u_texture_offset, u_texture_tiling };
 enum SkyUniform { u_inverse_vp, u_vp, u_top, u_horizon, u_disc, u_to_disc, u_night, u_disc_pass, u_disc_centre, u_disc_right, u_disc_up };
@@ -542,10 +502,10 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::build_programs() {
-    lit_.id = link(lit_vertex, lit_fragment, "scene");
-    plain_.id = link(lit_vertex, plain_fragment, "plain scene");
-    sky_.id = link(sky_vertex, sky_fragment, "sky");
-    screen_.id = link(screen_vertex, screen_fragment, "screen");
+    lit_.id = link_program(lit_vertex, lit_fragment, "scene");
+    plain_.id = link_program(lit_vertex, plain_fragment, "plain scene");
+    sky_.id = link_program(sky_vertex, sky_fragment, "sky");
+    screen_.id = link_program(screen_vertex, screen_fragment, "screen");
     const char* lit_names[] = {"mvp", "model", "normal_matrix", "tint", "glow", "sun_dir",
                                "sun_colour", "ambient", "eye", "fog_colour", "fog_range",
                                "light_count", "light_place", "light_colour", "texture_offset", "texture_tiling"};
