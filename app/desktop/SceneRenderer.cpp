@@ -26,6 +26,7 @@ constexpr float chunk_size = 64;           // m, static batch cells
 constexpr float small_radius = 1.6f;       // m, props this size go in the near-only batch
 constexpr float small_draw_distance = 90;  // m
 constexpr float coarse_from = 40;          // m, cells this far use the coarse shapes
+constexpr float coarse_below_px = 16;      // items smaller than this on screen (radius) use them too
 
 // Our cameras look along +z; GL's eye space looks along -z, so z is flipped last.
 Mat4 view_matrix(Vec3 position, Quat rotation) {
@@ -447,8 +448,10 @@ SceneRenderer::SceneRenderer() {
     if (!ready()) return;
     for (PrimitiveMesh k : {PrimitiveMesh::cube, PrimitiveMesh::sphere, PrimitiveMesh::capsule, PrimitiveMesh::cylinder,
                             PrimitiveMesh::plane, PrimitiveMesh::quad}) {
-        const Indexed shape = make_indexed(primitive_vertices(k));
-        primitives_[static_cast<int>(k)] = upload(shape.vertices, &shape.indices);
+        for (int q = 0; q < 2; ++q) {
+            const Indexed shape = make_indexed(primitive_vertices(k, q == 1));
+            primitives_[q][static_cast<int>(k)] = upload(shape.vertices, &shape.indices);
+        }
     }
     glGenVertexArrays(1, &screen_vao_);
     {
@@ -490,7 +493,8 @@ SceneRenderer::SceneRenderer() {
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (Mesh& m : primitives_) release(m);
+    for (auto& level : primitives_)
+        for (Mesh& m : level) release(m);
     release(batch_);
     for (Ground& g : grounds_) release(g.mesh);
     if (screen_vao_) glDeleteVertexArrays(1, &screen_vao_);
@@ -738,6 +742,7 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         glViewport(cam.viewport_x, cam.viewport_y, cam.viewport_width, cam.viewport_height);
         eye_ = cam.position;
         fog_end_ = f.fog.end;
+        pixel_scale_ = 0.5f * static_cast<float>(cam.viewport_height) / std::tan(cam.field_of_view * 0.5f * deg_to_rad);
         view_projection_ = perspective(cam.field_of_view, cam.aspect(), cam.near_clip, cam.far_clip) *
                            view_matrix(cam.position, cam.rotation);
         // Frustum planes from the rows of the view-projection (points inside give ≥ 0).
@@ -831,7 +836,9 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         const std::size_t blended_from = static_cast<std::size_t>(solid_end - order_.begin());
         auto draw_item = [&](const FrameItem& i) {
             use(i.textured || lamps_reach(f, i.centre, i.radius));
-            const Mesh& mesh = primitives_[static_cast<int>(i.mesh)];
+            // Far animals are a few pixels across: their curves need few facets.
+            const bool coarse = i.radius * pixel_scale_ < coarse_below_px * distance(i.centre, eye_);
+            const Mesh& mesh = primitives_[coarse ? 1 : 0][static_cast<int>(i.mesh)];
             const Mat4 mvp = view_projection_ * i.world;
             float n[9];
             normal_matrix(i.world, n);

@@ -76,7 +76,7 @@ private:
     bool lamps_reach(const FrameDescription& f, Vec3 centre, float radius) const;
 
     Program lit_, plain_, sky_, screen_;  // lit_ adds lamps and surface patterns to plain_
-    Mesh primitives_[6];
+    Mesh primitives_[2][6];  // fine, coarse
     Mesh batch_;
     unsigned screen_vao_ = 0;
     std::vector<Chunk> chunks_;
@@ -91,6 +91,7 @@ private:
     Vec3 eye_;
     float planes_[6][4] = {};
     float fog_end_ = 600;
+    float pixel_scale_ = 1;  // pixels per metre at a metre away
     FrameDescription frame_;
     int draw_calls_ = 0, drawn_items_ = 0;
     int lamp_count_ = 0;  // the frame's lamps
