@@ -18,6 +18,7 @@
 
 #include "app/BotSkill.h"
 #include "engine/store/PrefStore.h"
+#include "game/hunt/Environments.h"
 
 namespace fh {
 
@@ -25,8 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const env_names[] = {"Mountain", "Forest", "Island"};
-const char* const env_keys[] = {"MountainEnvLevel", "ForestEnvLevel", "IslandEnvLevel"};
 const char* const causes[] = {"countdown", "death", "kill trigger", "missing shot kind"};
 
 // The guns a player has at the stage: each category's starter, or the cheapest one to buy.
@@ -73,12 +72,12 @@ void play(Run& r, const std::string& exe, const fs::path& dir, int index, std::m
     {
         std::lock_guard<std::mutex> lock(store_mutex);  // the stores are apart; their library is one
         PrefStore store(base.string() + ".sqlite3");
-        store.set_int(env_keys[r.stage.env], r.stage.stage);
-        store.set_int("Cash", 0);
+        store.set_int(environments[r.stage.env].progress_key, r.stage.stage);
+        store.set_int(keys::Cash, 0);
         for (int g : {0, 4, 8}) store.set_int("LockedGun" + std::to_string(g + r.gun), 1);
         store.save();
     }
-    const std::string cmd = "'" + exe + "' play --headless --autoplay --hunts 1 --env " + env_names[r.stage.env] +
+    const std::string cmd = "'" + exe + "' play --headless --autoplay --hunts 1 --env " + environments[r.stage.env].name +
                             " --seed " + std::to_string(r.seed) + " --skill " + r.skill + " --prefs '" + base.string() +
                             ".sqlite3' --record '" + base.string() + ".replay' > '" + base.string() +
                             ".txt' 2>/dev/null";
@@ -126,7 +125,7 @@ std::string fixed(double v, int digits) {
     return buf;
 }
 
-std::string stage_name(const Stage& s) { return std::string(env_names[s.env]) + " " + std::to_string(s.stage); }
+std::string stage_name(const Stage& s) { return std::string(environments[s.env].name) + " " + std::to_string(s.stage); }
 
 void write_svg(const fs::path& file, const std::vector<Stage>& stages, const std::vector<std::string>& skills,
                const std::vector<Row>& rows) {
@@ -193,7 +192,7 @@ void add_balance_command(CLI::App& root, int& exit_code) {
         }
         std::vector<Stage> stages;
         if (opt->stages.empty()) {
-            for (int e = 0; e < 3; ++e)
+            for (int e = 0; e < static_cast<int>(environments.size()); ++e)
                 for (int s = 1; s <= 8; ++s) stages.push_back({e, s});
         } else {
             for (std::stringstream in(opt->stages); in.good();) {
@@ -201,8 +200,8 @@ void add_balance_command(CLI::App& root, int& exit_code) {
                 std::getline(in, item, ',');
                 const size_t colon = item.find(':');
                 int env = -1;
-                for (int e = 0; e < 3; ++e)
-                    if (colon != std::string::npos && item.compare(0, colon, env_names[e]) == 0) env = e;
+                for (int e = 0; e < static_cast<int>(environments.size()); ++e)
+                    if (colon != std::string::npos && item.compare(0, colon, environments[e].name) == 0) env = e;
                 const int stage = colon == std::string::npos ? 0 : std::atoi(item.c_str() + colon + 1);
                 if (env < 0 || stage < 1 || stage > 8) {
                     std::cerr << "fernhollow balance: no stage \"" << item << "\" (ENV:N, ENV Mountain, Forest or Island, N 1 to 8)\n";

@@ -9,6 +9,7 @@
 #include "app/Replay.h"
 #include "app/Session.h"
 #include "app/commands/TimeCommands.h"
+#include "game/hunt/Environments.h"
 #ifdef FH_HAVE_WINDOW
 #include "app/desktop/Window.h"
 #include "app/desktop/WindowCommand.h"
@@ -40,7 +41,7 @@ void add_play_command(CLI::App& root, int& exit_code) {
     play->add_flag("--headless", opt->headless, "Run without a window, at a fixed frame time");
     play->add_flag("--autoplay", opt->autoplay, "Let the bot play and print a transcript of each hunt");
     play->add_option("--env", opt->env, "Environment to hunt in (default: each in turn)")
-        ->check(CLI::IsMember({"Mountain", "Forest", "Island"}));
+        ->check(CLI::IsMember(environment_names()));
     play->add_option("--flow", opt->flow, "The menu road the bot takes: environments (default) or animals")
         ->check(CLI::IsMember({"environments", "animals"}));
     play->add_option("--hunts", opt->hunts, "Hunts to play")->check(CLI::Range(1, 10000));

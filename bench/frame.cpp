@@ -9,6 +9,7 @@
 #include "app/Session.h"
 #include "engine/core/Log.h"
 #include "engine/media/FrameBuilder.h"
+#include "game/hunt/Environments.h"
 
 namespace {
 
@@ -19,16 +20,17 @@ struct Hunt {
     const char* progress_key;
     int env;  // "CurrentEnvIndex"
 };
-const Hunt hunts[] = {{"Mountain", "MountainEnvLevel", 0}, {"Jungle", "ForestEnvLevel", 1}, {"Island", "IslandEnvLevel", 2}};
+// The hunt of an environment, from the game's own table.
+Hunt hunt(int env) { return {environments[env].scene, environments[env].progress_key, env}; }
 
 void BM_DescribeFrameHeaviestStage(benchmark::State& state) {
-    const Hunt& h = hunts[state.range(0)];
+    const Hunt h = hunt(static_cast<int>(state.range(0)));
     set_log_quiet(true);
     SessionOptions o;
     o.memory_prefs = true;
     o.seed = 5;
     Session session(o);
-    session.prefs().set_int("CurrentEnvIndex", h.env);
+    session.prefs().set_int(keys::CurrentEnvIndex, h.env);
     session.prefs().set_int(h.progress_key, 8);
     World& world = session.world();
     if (!world.load_scene_now(h.scene)) state.SkipWithError("the scene was refused");

@@ -20,6 +20,7 @@
 
 #include "app/Session.h"
 #include "engine/core/Log.h"
+#include "game/hunt/Environments.h"
 #include "game/hunt/GameManager.h"
 #include "game/player/FPSPlayer.h"
 
@@ -76,10 +77,10 @@ double median_frame_ms(int animals, benchmark::State& state) {
     o.memory_prefs = true;
     o.seed = 5;
     Session session(o);
-    session.prefs().set_int("CurrentEnvIndex", 0);
-    session.prefs().set_int("MountainEnvLevel", 2);
+    session.prefs().set_int(keys::CurrentEnvIndex, 0);
+    session.prefs().set_int(environments[0].progress_key, 2);
     // In place of the Mountain's own file, so the hunt takes it for the Mountain.
-    const std::string name = "Mountain";
+    const std::string name = environments[0].scene;
     session.content().add_scene_text(name, herd_scene(animals));
     World& world = session.world();
     if (!world.load_scene_now("Menu") || !world.load_scene_now(name)) {

@@ -17,6 +17,7 @@
 #include "app/Autoplay.h"
 #include "app/Session.h"
 #include "engine/core/Log.h"
+#include "game/hunt/Environments.h"
 #include "game/hunt/GameManager.h"
 #include "game/player/FPSPlayer.h"
 
@@ -32,7 +33,8 @@ struct Hunt {
     const char* progress_key;
     int env;  // "CurrentEnvIndex"
 };
-const Hunt hunts[] = {{"Mountain", "MountainEnvLevel", 0}, {"Jungle", "ForestEnvLevel", 1}, {"Island", "IslandEnvLevel", 2}};
+// The hunt of an environment, from the game's own table.
+Hunt hunt(int env) { return {environments[env].scene, environments[env].progress_key, env}; }
 
 // The stage with the most animals, read from the scene file: the one that costs most a frame.
 int heaviest_stage(const char* scene) {
@@ -62,12 +64,12 @@ SessionOptions quiet_session() {
 
 // A store past the first run, with the hunt's stage chosen.
 void prepare_store(Session& s, const Hunt& h, int stage) {
-    s.prefs().set_int("CurrentEnvIndex", h.env);
+    s.prefs().set_int(keys::CurrentEnvIndex, h.env);
     s.prefs().set_int(h.progress_key, stage);
 }
 
 void BM_HuntSceneLoad(benchmark::State& state) {
-    const Hunt& h = hunts[state.range(0)];
+    const Hunt h = hunt(static_cast<int>(state.range(0)));
     Session session(quiet_session());
     const int stage = heaviest_stage(h.scene);
     prepare_store(session, h, stage);
@@ -107,7 +109,7 @@ BENCHMARK(BM_AnimalHuntSceneLoad)->DenseRange(0, 3)->Unit(benchmark::kMillisecon
 // Frames of the running hunt, each the bot's decision and one world step; the median and
 // the slowest frame are the counters.
 void BM_AutoplayFrameHeaviestStage(benchmark::State& state) {
-    const Hunt& h = hunts[state.range(0)];
+    const Hunt h = hunt(static_cast<int>(state.range(0)));
     const int stage = heaviest_stage(h.scene);
     for (auto _ : state) {
         state.PauseTiming();
@@ -157,7 +159,7 @@ BENCHMARK(BM_AutoplayFrameHeaviestStage)->DenseRange(0, 2)->Unit(benchmark::kMil
 // Three minutes of game time in one hunt: nobody shoots and the player cannot die, so
 // every animal stays alive and on the move for the whole time.
 void BM_ThreeMinuteHunt(benchmark::State& state) {
-    const Hunt& h = hunts[0];
+    const Hunt h = hunt(0);
     const int stage = heaviest_stage(h.scene);
     for (auto _ : state) {
         state.PauseTiming();

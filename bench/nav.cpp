@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/Wander.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
@@ -48,20 +49,11 @@ void BM_Crowd100WanderingFrame(benchmark::State& state) {
     }
     NavCrowd crowd(mesh, 128);
     std::vector<NavCrowd::AgentId> agents;
-    unsigned seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
-    auto wander_from = [&](Vec3 p) {
-        const float angle = next() * 6.2831853f, reach = 20.0f + next() * 40.0f;
-        return Vec3{std::clamp(p.x + std::cos(angle) * reach, -195.0f, 195.0f), p.y,
-                    std::clamp(p.z + std::sin(angle) * reach, -195.0f, 195.0f)};
-    };
+    bench::Wander wander;
     for (int i = 0; i < 100; ++i) {
         const float x = -180.0f + (i % 10) * 40.0f, z = -180.0f + (i / 10) * 40.0f;
         const NavCrowd::AgentId id = crowd.add_agent({x, test::terrain_height(x, z), z}, {});
-        crowd.set_destination(id, wander_from(crowd.position(id)));
+        crowd.set_destination(id, wander.next_spot(crowd.position(id)));
         agents.push_back(id);
     }
     constexpr float frame = 1.0f / 30.0f;
@@ -69,7 +61,7 @@ void BM_Crowd100WanderingFrame(benchmark::State& state) {
     for (auto _ : state) {
         for (NavCrowd::AgentId id : agents)
             if (test::flat_distance(crowd.position(id), *crowd.destination(id)) < 1.0f)
-                crowd.set_destination(id, wander_from(crowd.position(id)));
+                crowd.set_destination(id, wander.next_spot(crowd.position(id)));
         crowd.update(frame);
     }
 }

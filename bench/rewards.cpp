@@ -4,9 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/core/World.h"
@@ -15,18 +12,7 @@
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Slider.h"
 #include "game/rewards/VolumeControl.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/AllocationCounter.h"
 
 namespace {
 
@@ -69,14 +55,14 @@ struct SettingsScene {
 
 void VolumeControlFrame200Sources(benchmark::State& state) {
     SettingsScene scene;
-    long before = allocations;
+    long before = fh::test::allocations();
     long frames = 0;
     for (auto _ : state) {
         scene.control->on_frame();
         ++frames;
     }
     state.counters["sources"] = source_count + 1;
-    state.counters["allocs/frame"] = static_cast<double>(allocations - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(fh::test::allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(VolumeControlFrame200Sources)->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/Wander.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
@@ -132,22 +133,13 @@ void BM_NavSystem100AgentsFrame(benchmark::State& state) {
         state.SkipWithError("navigation mesh not built");
         return;
     }
-    unsigned seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
-    auto wander_from = [&](Vec3 p) {
-        const float angle = next() * 6.2831853f, reach = 20.0f + next() * 40.0f;
-        return Vec3{std::clamp(p.x + std::cos(angle) * reach, -195.0f, 195.0f), p.y,
-                    std::clamp(p.z + std::sin(angle) * reach, -195.0f, 195.0f)};
-    };
+    bench::Wander wander;
     std::vector<NavAgent*> agents;
     for (int i = 0; i < 100; ++i) {
         SceneObject& o = world.create_object("Animal");
         o.transform().set_position({-180.0f + (i % 10) * 40.0f + 3, 0, -180.0f + (i / 10) * 40.0f + 3});
         auto& a = o.add_component<NavAgent>();
-        a.set_destination(wander_from(o.transform().position()));
+        a.set_destination(wander.next_spot(o.transform().position()));
         agents.push_back(&a);
     }
     constexpr float frame = 1.0f / 30.0f;
@@ -155,7 +147,7 @@ void BM_NavSystem100AgentsFrame(benchmark::State& state) {
     for (auto _ : state) {
         for (NavAgent* a : agents) {
             const Vec3 p = a->transform().position(), d = *a->destination();
-            if (std::hypot(p.x - d.x, p.z - d.z) < 1.0f) a->set_destination(wander_from(p));
+            if (std::hypot(p.x - d.x, p.z - d.z) < 1.0f) a->set_destination(wander.next_spot(p));
         }
         nav.after_scripts(frame);
     }

@@ -102,7 +102,10 @@ bool same_bits(float a, float b) {
 
 }  // namespace
 
-PrefStore::PrefStore(std::string path) : path_(std::move(path)) {
+PrefStore::PrefStore(std::string path) : PrefStore(std::move(path), [] { return Clock::now(); }) {}
+
+PrefStore::PrefStore(std::string path, std::function<Clock::time_point()> now)
+    : path_(std::move(path)), now_(std::move(now)) {
     open();
     unlock_file();
 }
@@ -332,12 +335,12 @@ bool PrefStore::lock_file(int wait_ms, std::string& holder) {
     struct flock want {};
     want.l_type = F_WRLCK;
     want.l_whence = SEEK_SET;
-    const auto start = Clock::now();
+    const auto start = now_();
     bool noted = false;
     for (;;) {
         if (fcntl(lock_fd_, F_SETLK, &want) == 0) return true;
         if (errno != EACCES && errno != EAGAIN) return true;  // locks unsupported here: go on unguarded
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now_() - start).count();
         struct flock held = want;
         const bool known = fcntl(lock_fd_, F_GETLK, &held) == 0 && held.l_type != F_UNLCK;
         const std::string who = known ? "game pid " + std::to_string(held.l_pid) : "another game";

@@ -49,6 +49,8 @@ public:
     // "" keeps everything in memory. Otherwise the file is opened or created (with its
     // folder); see above for damaged files and unwritable locations.
     explicit PrefStore(std::string path);
+    // The same, with the time source (see set_time_source) in place before the file opens.
+    PrefStore(std::string path, std::function<Clock::time_point()> now);
     ~PrefStore();  // flushes
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
@@ -82,8 +84,9 @@ public:
     void flush_if_due() { flush_if_due(now_()); }
     void flush_if_due(Clock::time_point now);
 
-    // Where the flush deadline takes its time (the steady clock unless set): a test sets
-    // a clock it steps by hand.
+    // Where the flush deadline and the waits for another game's lock take their time (the
+    // steady clock unless set): a test sets a clock it steps by hand. A source that stands
+    // still never ends a wait for a lock that stays held.
     void set_time_source(std::function<Clock::time_point()> now) { now_ = std::move(now); }
 
     // True while changes wait for a flush.

@@ -18,7 +18,7 @@ const TypeInfo& GunSelected::static_type() {
 void GunSelected::on_create() {
     PrefStore& p = prefs();
     // The animal flow may have left a number under "GUN"; it is written back as text.
-    p.set_string("GUN", p.get_string("GUN"));
+    p.set_string(keys::GUN, p.get_string(keys::GUN));
 
     int e = p.get_int(keys::EquipIndex);
     if (e < 0 || e > 11) return;  // no gun: the weapon set keeps its own first weapon

@@ -7,6 +7,7 @@
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "game/hunt/Environments.h"
 
 namespace fh {
 
@@ -108,10 +109,10 @@ void GunSelection::on_start() {
     Audio = object().get_component<AudioSource>();
     PrefStore& p = prefs();
     if (p.get_int("PlayCount") != 0) {
-        GunSelect(p.get_int("G"));
+        GunSelect(p.get_int(keys::G));
     } else {
         GunSelect(0);
-        p.set_int("rateus", 0);
+        p.set_int(keys::rateus, 0);
         p.set_int("PlayCount", 1);
     }
     for (int n = 1; n <= 5; ++n) show_bars(n, p.get_int(bar_keys[n - 1], unstepped_bar));
@@ -130,8 +131,8 @@ void GunSelection::GunSelect(int Gun) {
     const GunRow& row = gun_rows[Gun];
     if (Anim) Anim->play("GunMov");
     PrefStore& p = prefs();
-    p.set_string("GUN", row.name);
-    p.set_int("G", row.g);
+    p.set_string(keys::GUN, row.name);
+    p.set_int(keys::G, row.g);
     for (ObjectMember m : models) show(this->*m, m == row.model);
     if (row.bars)
         for (ObjectMember m : bar_groups) show(this->*m, m == row.bars);
@@ -171,7 +172,7 @@ void GunSelection::levelsel() { prefs().set_int("levelvalue", 1); }
 
 void GunSelection::upgrade(int n, const int (&values)[4]) {
     PrefStore& p = prefs();
-    if (p.get_int("G") != n) return;  // only the gun on show is upgraded
+    if (p.get_int(keys::G) != n) return;  // only the gun on show is upgraded
     const int level = p.get_int(level_keys[n - 1]);
     if (level < 0 || level >= 4) return;
     p.set_int(bar_keys[n - 1], values[level]);

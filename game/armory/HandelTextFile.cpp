@@ -163,7 +163,7 @@ void HandelTextFile::on_start() {
     enable_text(FEnvTextShow, false);
     enable_text(IEnvTextShow, false);
     enable_text(MEnvTextShow, true);
-    switch (p.get_int("LastEnviernment")) {
+    switch (p.get_int(keys::LastEnviernment)) {
         case 0:
             FncChangeSprite(Mb.object());
             show(MountainCircle, true);
@@ -453,7 +453,7 @@ void HandelTextFile::FncChangeSprite(SceneObject* Btn) {
         if (Btn->name() == ch.name) choice = &ch;
     if (!choice) return;
 
-    prefs().set_int("LastEnviernment", choice->last);
+    prefs().set_int(keys::LastEnviernment, choice->last);
     Image* image = Btn->get_component<Image>();
     Btn->transform().set_local_scale({1.15f, 1.15f, 1.15f});
     if (image && image->sprite == *choice->selected) return;  // already highlighted: only the scale

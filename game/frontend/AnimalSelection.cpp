@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/frontend/LevelSelection.h"
+#include "game/hunt/Environments.h"
 
 namespace fh {
 
@@ -89,7 +90,7 @@ void AnimalSelection::on_start() {
     _LevelSelection = object().get_component<LevelSelection>();
     PrefStore& p = prefs();
     if (p.get_int("PlayCount1") != 0) {
-        SelectAnimal(p.get_string("Animal"));
+        SelectAnimal(p.get_string(keys::Animal));
     } else {
         SelectAnimal("Zebra");
         p.set_int("PlayCount1", 1);
@@ -106,7 +107,7 @@ void AnimalSelection::SelectAnimal(std::string Animal) {
         for (ThumbMember m : thumbnails)
             if (Image* image = (this->*m).get()) image->sprite = m == row.thumbnail ? selected : unselected;
 
-    prefs().set_int("GUN", row.gun);
+    prefs().set_int(keys::GUN, row.gun);
     if (Anim) Anim->play("GunMov");
 
     for (ModelMember m : models) {
@@ -120,7 +121,7 @@ void AnimalSelection::SelectAnimal(std::string Animal) {
         log(object().path() + ": AnimalSelection: no LevelSelection: the stage grid stays as it was");
 
     LoadScene = row.scene;
-    prefs().set_string("Animal", row.name);
+    prefs().set_string(keys::Animal, row.name);
 }
 
 void AnimalSelection::animalSlider(std::string Button) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/store/PrefStore.h"
+#include "game/hunt/Environments.h"
 #include "game/hunt/LevelManager.h"
 #include "game/hunt/LevelOrganizer.h"
 
@@ -26,7 +27,7 @@ void AnimalHunt::on_create() {
         log(where + "no LevelManager on this object: the stage stays as authored");
         return;
     }
-    const std::string animal = prefs().get_string("Animal");
+    const std::string animal = prefs().get_string(keys::Animal);
     auto it = std::find(Animals.begin(), Animals.end(), animal);
     int stage = 1;
     if (it == Animals.end())

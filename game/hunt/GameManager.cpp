@@ -435,7 +435,7 @@ void GameManager::Next() {
 void GameManager::Rate() {
     if (Audio) Audio->play_once(ButtonPress);
     if (auto* opener = world().find_system<AddressOpener>()) opener->open("");  // this control's address is empty
-    prefs().set_int("rateus", 1);
+    prefs().set_int(keys::rateus, 1);
 }
 
 void GameManager::sound() {

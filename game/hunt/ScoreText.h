@@ -4,14 +4,14 @@
 // keeps growing while game time is frozen; the text neither rises nor expires then.
 
 #include "engine/core/Script.h"
+#include "game/hunt/RisingTextRecord.h"
 
 namespace fh {
 
-class ScoreText : public Script {
+class ScoreText : public Script, public RisingTextFields {
     FH_COMPONENT(ScoreText)
 public:
-    float textspeed = 50;  // units per second
-    float timer = 0;       // seconds alive
+    ScoreText() : RisingTextFields(50) {}
 
     void on_frame() override;
 

@@ -4,14 +4,14 @@
 // keeps growing while game time is frozen; the text neither rises nor expires then.
 
 #include "engine/core/Script.h"
+#include "game/hunt/RisingTextRecord.h"
 
 namespace fh {
 
-class TextScript : public Script {
+class TextScript : public Script, public RisingTextFields {
     FH_COMPONENT(TextScript)
 public:
-    float textspeed = 100;  // units per second
-    float timer = 0;       // seconds alive
+    TextScript() : RisingTextFields(100) {}
 
     void on_frame() override;
 

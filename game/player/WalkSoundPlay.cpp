@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/media/AudioSource.h"
 #include "engine/physics/Collider.h"
+#include "game/hunt/RunningAnimal.h"
 
 namespace fh {
 
@@ -40,11 +41,7 @@ void WalkSoundPlay::againAudioplay() { AudioPlay = true; }
 bool WalkSoundPlay::root_running() const {
     // The dinosaur's script on the root of this hierarchy says whether it runs.
     SceneObject& root = transform().root()->object();
-    for (const auto& c : root.components()) {
-        const TypeInfo& type = c->type_info();
-        if (type.name != "AttackingAI") continue;
-        if (const FieldInfo* f = type.find_field("IsRuning")) return f->get(*c).as_bool();
-    }
+    if (const RunningAnimal* animal = RunningAnimal::of(root)) return animal->is_running();
     if (!warned_no_runner_)
         log("WalkSoundPlay on " + object().path() + ": no AttackingAI with IsRuning on " + root.path() +
             "; no footsteps");

@@ -8,6 +8,7 @@
 #include "engine/ui/ScreenRect.h"
 #include "engine/ui/WidgetPlace.h"
 #include "game/armory/HandelTextFile.h"
+#include "game/hunt/Environments.h"
 
 namespace fh {
 
@@ -28,7 +29,7 @@ void SetMover::on_start() {
     IsMoving = false;
     if (HandelTextFile* armory = HandelTextFile::instance.get()) {
         Button* chosen = nullptr;
-        switch (prefs().get_int("LastEnviernment")) {
+        switch (prefs().get_int(keys::LastEnviernment)) {
         case 0: chosen = armory->Mb.get(); break;
         case 1: chosen = armory->Ib.get(); break;
         case 2: chosen = armory->Fb.get(); break;

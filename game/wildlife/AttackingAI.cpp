@@ -247,7 +247,7 @@ void AttackingAI::DinoDeath() {
     if (auto* body_zone = object().get_component<BoxCollider>()) body_zone->set_enabled(false);
     if (canvas) world().destroy(*canvas, canvas_linger_s);
 
-    start_sequence("DestoryGameObject");
+    start_sequence("DestoryGameObject", DestoryGameObject());
 
     death = true;
     if (HeadCollider) HeadCollider->set_enabled(false);

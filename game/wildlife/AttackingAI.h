@@ -14,6 +14,7 @@
 #include "engine/core/Script.h"
 #include "engine/media/AudioClip.h"
 #include "game/hunt/InfraredLook.h"
+#include "game/hunt/RunningAnimal.h"
 #include "game/wildlife/PatrolRoute.h"
 
 namespace fh {
@@ -26,7 +27,7 @@ class Material;
 class NavAgent;
 class SkinnedMeshRenderer;
 
-class AttackingAI : public Script, public InfraredLook {
+class AttackingAI : public Script, public InfraredLook, public RunningAnimal {
     FH_COMPONENT(AttackingAI)
 public:
     // Movement and voice.
@@ -76,6 +77,7 @@ public:
     void OrignalImage();
     void show_infrared() override { DinoInfraredImage(); }
     void show_original() override { OrignalImage(); }
+    bool is_running() const override { return IsRuning; }
     // Actions.
     void walk();
     void Run();

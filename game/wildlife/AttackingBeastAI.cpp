@@ -163,7 +163,7 @@ void AttackingBeastAI::die(bool head) {
     if (dead_) return;
     dead_ = true;
 
-    start_sequence("DeathCam");
+    start_sequence("DeathCam", DeathCam());
 
     if (Audio) Audio->set_clip(AudioClip{});
     const KillReport report{*this,     "AttackingBeastAI", Anim.get(), Audio.get(),   DeathSound,
@@ -174,30 +174,7 @@ void AttackingBeastAI::die(bool head) {
     report.lay_down();
 }
 
-void AttackingBeastAI::patrol(float dt) {
-    SceneObject* point = patrol_point();
-    if (!point) return;
-    const float dw = distance(transform().position(), point->transform().position());
-    const float T = AnimTime;
-    if (dw > point_radius && T > timer_threshold) {
-        head_for(point->transform().position());
-        walk();
-        AnimTime += 0.5f * dt;
-    } else if (dw < point_radius && T > timer_threshold) {
-        head_for(transform().position());
-        AnimTime -= dt;
-        Idle1();
-    } else if (T < timer_threshold && dw != point_radius) {
-        AnimTime += 0.5f * dt;
-        index = random().range(0, static_cast<int>(WayPoints.size()));
-        walk();
-        if (SceneObject* next = patrol_point()) head_for(next->transform().position());
-    }
-}
-
-SceneObject* AttackingBeastAI::patrol_point() {
-    return route_.point(WayPoints, index, *this, "AttackingBeastAI");
-}
+void AttackingBeastAI::patrol(float dt) { route_.wander(*this, dt, "AttackingBeastAI", point_radius, timer_threshold); }
 
 void AttackingBeastAI::head_for(Vec3 target) { PatrolRoute::head_for(agent.get(), target); }
 

@@ -63,7 +63,6 @@ public:
 private:
     void die(bool head);
     void patrol(float dt);
-    SceneObject* patrol_point();
     void head_for(Vec3 target);
     void set_speed(float s);
     void set_pose(int state, bool attack, bool die);

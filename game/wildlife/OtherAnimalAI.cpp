@@ -9,7 +9,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/wildlife/FloatingText.h"
-#include "game/wildlife/PatrolPoints.h"
 #include "game/wildlife/PatrolRoute.h"
 
 namespace fh {
@@ -51,37 +50,12 @@ void OtherAnimalAI::on_start() {
     Death = false;
     MainCam = world().find_by_tag("MainCamera");
     AnimTime = random().range(10.0f, 20.0f);
-    const int authored = static_cast<int>(WayPoints.size());
-    index = random().range(0, authored);
-    WayPoints = PatrolPoints::find(world(), "P", shared_points, "OtherAnimalAI on " + object().path());
-    if (index >= static_cast<int>(WayPoints.size()) && !WayPoints.empty()) {
-        log("OtherAnimalAI on " + object().path() + ": its authored WayPoints (" + std::to_string(authored) +
-            ") outnumber the scene's patrol points; it starts at one of those");
-        index = random().range(0, static_cast<int>(WayPoints.size()));
-    }
+    index = PatrolRoute::take_scene_points(WayPoints, "P", shared_points, *this, "OtherAnimalAI");
 }
 
 void OtherAnimalAI::on_frame() {
     if (Death) return;
-    SceneObject* point = patrol_point();
-    if (!point) return;
-    const float dt = clock().delta();
-    const float dw = distance(transform().position(), point->transform().position());
-    const float T = AnimTime;
-    if (dw > point_radius && T > timer_threshold) {
-        head_for(point->transform().position());
-        walk();
-        AnimTime += 0.5f * dt;
-    } else if (dw < point_radius && T > timer_threshold) {
-        head_for(transform().position());
-        AnimTime -= dt;
-        Idle1();
-    } else if (T < timer_threshold && dw != point_radius) {
-        AnimTime += 0.5f * dt;
-        index = random().range(0, static_cast<int>(WayPoints.size()));
-        walk();
-        if (SceneObject* next = patrol_point()) head_for(next->transform().position());
-    }
+    route_.wander(*this, clock().delta(), "OtherAnimalAI", point_radius, timer_threshold);
 }
 
 // ---- operations ----
@@ -131,12 +105,6 @@ void OtherAnimalAI::Run() {
 }
 
 // ---- helpers ----
-
-SceneObject* OtherAnimalAI::patrol_point() {
-    return route_.point(WayPoints, index, *this, "OtherAnimalAI");
-}
-
-void OtherAnimalAI::head_for(Vec3 target) { PatrolRoute::head_for(agent.get(), target); }
 
 void OtherAnimalAI::set_speed(float s) { PatrolRoute::set_speed(agent.get(), s); }
 

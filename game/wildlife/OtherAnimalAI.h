@@ -41,8 +41,6 @@ public:
     void Run();
 
 private:
-    SceneObject* patrol_point();
-    void head_for(Vec3 target);
     void set_speed(float s);
 
     PatrolRoute route_;

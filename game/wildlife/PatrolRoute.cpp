@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Script.h"
 #include "engine/nav/NavAgent.h"
+#include "game/wildlife/PatrolPoints.h"
 
 namespace fh {
 
@@ -17,6 +18,20 @@ SceneObject* PatrolRoute::point(const std::vector<ObjectRef>& points, int index,
                  std::to_string(points.size()) + " is missing; no patrol orders while it is");
     }
     return p;
+}
+
+int PatrolRoute::take_scene_points(std::vector<ObjectRef>& points, const std::string& prefix, int count, Script& who,
+                                   const char* type) {
+    const int authored = static_cast<int>(points.size());
+    int index = who.random().range(0, authored);
+    const std::string name = std::string(type) + " on " + who.object().path();
+    points = PatrolPoints::find(who.world(), prefix, count, name);
+    if (index >= static_cast<int>(points.size()) && !points.empty()) {
+        who.log(name + ": its authored WayPoints (" + std::to_string(authored) +
+                ") outnumber the scene's patrol points; it starts at one of those");
+        index = who.random().range(0, static_cast<int>(points.size()));
+    }
+    return index;
 }
 
 void PatrolRoute::head_for(NavAgent* agent, Vec3 target) {

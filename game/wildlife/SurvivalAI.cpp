@@ -12,7 +12,6 @@
 #include "game/wildlife/FloatingText.h"
 #include "game/wildlife/HuntLink.h"
 #include "game/wildlife/KillReport.h"
-#include "game/wildlife/PatrolPoints.h"
 #include "game/wildlife/PatrolRoute.h"
 
 namespace fh {
@@ -58,14 +57,7 @@ void SurvivalAI::on_start() {
     MainCam = world().find_by_tag("MainCamera");
     AnimTime = random().range(10.0f, 20.0f);
     HuntLink::clear_one_death_at_start();
-    const int authored = static_cast<int>(WayPoints.size());
-    index = random().range(0, authored);
-    WayPoints = PatrolPoints::find(world(), "W", shared_points, "SurvivalAI on " + object().path());
-    if (index >= static_cast<int>(WayPoints.size()) && !WayPoints.empty()) {
-        log("SurvivalAI on " + object().path() + ": its authored WayPoints (" + std::to_string(authored) +
-            ") outnumber the scene's patrol points; it starts at one of those");
-        index = random().range(0, static_cast<int>(WayPoints.size()));
-    }
+    index = PatrolRoute::take_scene_points(WayPoints, "W", shared_points, *this, "SurvivalAI");
 }
 
 void SurvivalAI::on_frame() {

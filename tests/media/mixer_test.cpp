@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,18 +11,7 @@
 #include "engine/media/AudioMixer.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
-
-// Counts heap allocations so a test can see that rendering makes none.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/AllocationCounter.h"
 
 using namespace fh;
 using namespace fh::test;
@@ -273,13 +260,13 @@ TEST_F(MixerTest, RenderingAllocatesNothing) {
     std::vector<float> out(2 * 4096);
     mixer.publish();
     mixer.render(out.data(), 240);
-    const long before = g_allocations.load();
+    const long before = test::allocations();
     for (int i = 0; i < 20; ++i) {
         mixer.publish();
         mixer.render(out.data(), 240);
         mixer.render(out.data(), 4096);
     }
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(test::allocations() - before, 0);
 }
 
 TEST_F(MixerTest, TheDeviceThreadRendersWhileTheSceneStartsAndStopsSounds) {

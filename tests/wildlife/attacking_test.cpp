@@ -379,9 +379,12 @@ TEST_F(AttackingTest, TheAttackBitesForTenOnItsBeatWhileTheHealthBarIsAboveZero)
     run(2);
     EXPECT_FLOAT_EQ(player().hitPoints, 180) << "no bites once the bar is at 0";
 
-    get<Slider>("/UI/Health").set_value(50);
-    at("/Dino").send_message("playerDamage");
-    EXPECT_FLOAT_EQ(player().hitPoints, 170);
+    for (const float bar : {50.0f, 0.5f}) {  // any bar above 0, under one point too
+        get<Slider>("/UI/Health").set_value(bar);
+        const float before = player().hitPoints;
+        at("/Dino").send_message("playerDamage");
+        EXPECT_FLOAT_EQ(player().hitPoints, before - 10) << "bar at " << bar;
+    }
 }
 
 TEST_F(AttackingTest, TheBeatStartsAgainWithEveryAttack) {

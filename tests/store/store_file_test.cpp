@@ -8,13 +8,16 @@
 
 #include <chrono>
 #include <csignal>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fh {
@@ -181,46 +184,91 @@ TEST_F(PrefStoreProcesses, GamesStartingTogetherOnANewFileAllKeepTheirWrites) {
     }
 }
 
-// Another game holding the store's lock (here a child process standing in for one, in
-// the middle of opening or writing) is waited for and named.
-TEST_F(PrefStoreProcesses, AGameThatMustWaitNamesTheGameHoldingTheStore) {
-    { PrefStore first(path_); first.set_int("Cash", 1); }
-    auto hold_lock = [this](int hold_ms) {
+// A child process standing in for another game in the middle of opening or writing: it
+// holds the store's lock from start until let go.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& store_path) {
+        int release[2];
+        if (pipe(release) != 0) return;
         int ready = -1;
-        const pid_t child = start_child(ready, [this, hold_ms](int fd) {
-            const int lock = ::open((path_ + ".lock").c_str(), O_RDWR);
+        pid_ = start_child(ready, [&](int fd) {
+            close(release[1]);
+            const int lock = ::open((store_path + ".lock").c_str(), O_RDWR);
             struct flock l {};
             l.l_type = F_WRLCK;
             l.l_whence = SEEK_SET;
             if (lock < 0 || fcntl(lock, F_SETLK, &l) != 0) _exit(4);
             notify(fd);
-            std::this_thread::sleep_for(std::chrono::milliseconds(hold_ms));
+            char c;
+            while (read(release[0], &c, 1) > 0) {
+            }  // the parent closing its end lets go
         });
+        close(release[0]);
+        release_fd_ = release[1];
         EXPECT_TRUE(wait_ready(ready));
-        return child;
+    }
+    ~LockHolder() { let_go(); }
+
+    pid_t pid() const { return pid_; }
+
+    void let_go() {
+        if (release_fd_ < 0) return;
+        close(release_fd_);
+        release_fd_ = -1;
+        int status = 0;
+        EXPECT_EQ(waitpid(pid_, &status, 0), pid_);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_fd_ = -1;
+};
+
+// Another game holding the store's lock is waited for and named. The store waits by a
+// clock that moves 10 ms each time it is read, so no test time passes for real.
+TEST_F(PrefStoreProcesses, AGameThatMustWaitNamesTheGameHoldingTheStore) {
+    { PrefStore first(path_); first.set_int("Cash", 1); }
+    PrefStore::Clock::time_point now{};
+    std::function<void()> on_tick;
+    auto ticking = [&] {
+        now += 10ms;
+        if (on_tick) on_tick();
+        return now;
     };
 
     // Opening waits until the other game is done, then uses the file.
-    pid_t child = hold_lock(600);
+    auto holder = std::make_unique<LockHolder>(path_);
+    const pid_t first_holder = holder->pid();
+    LogCapture log;
+    on_tick = [&] {
+        if (holder && log.contains("prefs: waiting for")) holder.reset();
+    };
     {
-        LogCapture log;
-        PrefStore s(path_);
-        EXPECT_TRUE(log.contains("prefs: waiting for game pid " + std::to_string(child) + ", which holds " + path_))
-            << (log.lines().empty() ? "" : log.lines()[0]);
+        const auto opened_at = now;
+        PrefStore s(path_, ticking);
+        on_tick = nullptr;
+        ASSERT_EQ(holder, nullptr) << "opened without waiting";
+        EXPECT_GE(now - opened_at, 200ms) << "noted only after a while";
+        EXPECT_TRUE(log.contains("prefs: waiting for game pid " + std::to_string(first_holder) + ", which holds " +
+                                 path_));
+        EXPECT_EQ(log.lines().size(), 1u) << (log.lines().empty() ? "" : log.lines().back());
         EXPECT_TRUE(s.persistent());
         EXPECT_EQ(s.get_int("Cash"), 1);
-        int status = 0;
-        waitpid(child, &status, 0);
 
         // A flush gives up after a short wait, says who holds the file, and tries again later.
-        child = hold_lock(1500);
+        holder = std::make_unique<LockHolder>(path_);
         log.clear();
         s.set_int("Cash", 2);
+        const auto saved_at = now;
         EXPECT_FALSE(s.save());
-        EXPECT_TRUE(log.contains("prefs: cannot save to " + path_ + " (held by game pid " + std::to_string(child) + ")"))
+        EXPECT_LT(now - saved_at, 1s);
+        EXPECT_TRUE(log.contains("prefs: cannot save to " + path_ + " (held by game pid " +
+                                 std::to_string(holder->pid()) + ")"))
             << (log.lines().empty() ? "" : log.lines()[0]);
         EXPECT_TRUE(s.has_unsaved_changes());
-        waitpid(child, &status, 0);
+        holder.reset();
         EXPECT_TRUE(s.save());
     }
     EXPECT_EQ(PrefStore(path_).get_int("Cash"), 2);
@@ -433,8 +481,37 @@ TEST_F(PrefStoreUnwritable, AFolderInPlaceOfTheFileKeepsTheStoreInMemory) {
     EXPECT_TRUE(moved_aside().empty());
 }
 
+// Root writes read-only files, so under root the test folder is given to an ordinary
+// user and the store opened as that user; the process is root again afterwards.
+class AsOrdinaryUser {
+public:
+    explicit AsOrdinaryUser(const fs::path& dir) {
+        if (geteuid() != 0) return;
+        const passwd* nobody = getpwnam("nobody");
+        const uid_t uid = nobody ? nobody->pw_uid : 65534;
+        for (const auto& e : fs::recursive_directory_iterator(dir)) chown_or_fail(e.path(), uid);
+        chown_or_fail(dir, uid);
+        if (seteuid(uid) != 0) {
+            ADD_FAILURE() << "cannot run as uid " << uid << ": " << std::strerror(errno);
+            return;
+        }
+        was_root_ = true;
+    }
+    ~AsOrdinaryUser() {
+        if (was_root_ && seteuid(0) != 0) std::abort();  // the rest of the suite needs root back
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+private:
+    static void chown_or_fail(const fs::path& p, uid_t uid) {
+        if (chown(p.c_str(), uid, static_cast<gid_t>(-1)) != 0)
+            ADD_FAILURE() << "cannot give " << p << " away: " << std::strerror(errno);
+    }
+    bool was_root_ = false;
+};
+
 TEST_F(PrefStoreUnwritable, AReadOnlyStoreIsReadButNotWritten) {
-    if (geteuid() == 0) GTEST_SKIP() << "root can write read-only files";
     {
         PrefStore s(path_);
         s.set_int("Cash", 42);
@@ -442,12 +519,19 @@ TEST_F(PrefStoreUnwritable, AReadOnlyStoreIsReadButNotWritten) {
     const Bytes before = read_bytes(path_);
     fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     {
+        const AsOrdinaryUser user(dir_);
+        ASSERT_FALSE(HasFailure());
+        ASSERT_NE(faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS), 0) << "the store file is still writable";
         LogCapture log;
         PrefStore s(path_);
         EXPECT_FALSE(s.persistent());
         EXPECT_EQ(s.get_int("Cash"), 42);
-        EXPECT_EQ(log.lines().size(), 1u);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("cannot open " + path_ + " for writing"), std::string::npos) << log.lines()[0];
         s.set_int("Cash", 1);
+        EXPECT_EQ(s.get_int("Cash"), 1);  // the game plays on from memory
+        EXPECT_FALSE(s.save());
+        EXPECT_EQ(log.lines().size(), 1u);
     }
     EXPECT_EQ(read_bytes(path_), before);
     EXPECT_TRUE(moved_aside().empty());

@@ -2,24 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/Log.h"
+#include "tests/AllocationCounter.h"
 #include "tests/nav/NavScenes.h"
-
-// Counts heap allocations so a test can see that a steady frame makes none.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace fh {
 namespace {
@@ -275,9 +261,9 @@ TEST_F(NavCrowdTest, SteadyFramesAllocateNothing) {
         ASSERT_TRUE(crowd.set_destination(id, {20.0f - (i % 5) * 2.0f, 0, 20.0f - (i / 5) * 10.0f}));
     }
     run(crowd, 0.5f);
-    const long before = g_allocations.load();
+    const long before = test::allocations();
     run(crowd, 2.0f);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(test::allocations() - before, 0);
 }
 
 }  // namespace
