@@ -3,7 +3,6 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <imgui.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -133,31 +132,17 @@ void OverlayRenderer::draw(const ImDrawData& data) {
             }
             glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(cmd.TextureId)));
             // Consecutive triangles of one kind go in one draw.
-            const ImDrawIdx* tri = index + cmd.IdxOffset;
-            const ImDrawVert* v = verts + cmd.VtxOffset;
-            auto is_fill = [&](unsigned k) {
-                for (unsigned c = 0; c < 3; ++c) {
-                    const ImVec2 uv = v[tri[k + c]].uv;
-                    if (uv.x != white.x || uv.y != white.y) return false;
-                }
-                return true;
-            };
-            unsigned run_from = 0;
-            bool run_fill = is_fill(0);
-            for (unsigned k = 3; k <= cmd.ElemCount; k += 3) {
-                const bool end = k == cmd.ElemCount;
-                const bool fill = !end && is_fill(k);
-                if (!end && fill == run_fill) continue;
-                const unsigned want = run_fill ? solid_ : textured_;
-                if (want != active) {
-                    glUseProgram(want);
-                    active = want;
-                }
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(k - run_from), index_type,
-                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(cmd.IdxOffset + run_from) * sizeof(ImDrawIdx)));
-                run_from = k;
-                run_fill = fill;
-            }
+            for_each_fill_run(verts + cmd.VtxOffset, index + cmd.IdxOffset, cmd.ElemCount, white,
+                              [&](unsigned first, unsigned count, bool fill) {
+                                  const unsigned want = fill ? solid_ : textured_;
+                                  if (want != active) {
+                                      glUseProgram(want);
+                                      active = want;
+                                  }
+                                  const auto offset = static_cast<std::uintptr_t>(cmd.IdxOffset + first) * sizeof(ImDrawIdx);
+                                  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), index_type,
+                                                 reinterpret_cast<void*>(offset));
+                              });
         }
     }
     glDisable(GL_SCISSOR_TEST);
