@@ -17,10 +17,15 @@
 // Every decision depends only on the scene, the store and the seeded random generator,
 // so a fixed seed and a fixed frame time give the same transcript.
 //
+// Its parts: the frame loop, presses and replay lines (Autoplay.cpp), the menu
+// (AutoplayMenu.cpp), the hunt (AutoplayHunt.cpp), the perfect shot's aim
+// (AutoplayAim.cpp) and a person's aim (BotSkill.cpp).
+//
 //   fh::Autoplay bot(session, options, std::cout);
 //   int code = bot.run();  // steps the session's world until the hunts are played
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -113,6 +118,7 @@ private:
     };
 
     void menu_frame();
+    void open_animal_stages();
     void plan_animal_route();
     void say_animal_press(const std::string& press);
     void hunt_frame();
@@ -167,7 +173,16 @@ private:
     int wait_frames_ = 0;  // a pause between presses, as a person takes
 
     // Menu: the presses still to make, in order.
-    std::vector<std::string> presses_;
+    struct Press {
+        enum class Kind {
+            button,           // must be there to press
+            button_if_there,  // skipped when it is not there to press
+            plan_shopping,    // the armory visit is planned here, once the mission is set
+        };
+        Kind kind = Kind::button;
+        std::string path;  // of the button
+    };
+    std::deque<Press> presses_;
     bool planned_ = false;
     int env_ = 0;
     int shop_gun_ = -1;  // the gun the armory visit is about

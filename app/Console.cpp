@@ -332,7 +332,7 @@ void Console::add_builtin_commands() {
                         v = a[1];  // a name of the enum; the field checks it
                     else if (!c.parse_value(a[1], stat ? stat->kind : field->kind, field ? field->element_kind : ValueKind::none, v))
                         return false;
-                    std::string err = stat ? stat->set(v) : field->set(*comp, v);
+                    std::string err = stat ? stat->set(v) : field->set(*comp, v, LoadContext{.world = &c.world()});
                     if (!err.empty()) return c.error(a[0] + ": " + err);
                     return true;
                 });

@@ -15,6 +15,7 @@
 #include "app/desktop/GlProgram.h"
 #include "engine/core/Log.h"
 #include "engine/media/FrameBuilder.h"
+#include "engine/media/PeakShape.h"
 
 namespace fh {
 
@@ -185,6 +186,12 @@ std::vector<float> primitive_vertices(PrimitiveMesh kind, bool coarse = false) {
         push_flat(v, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, back);
         return v;
     }
+    case PrimitiveMesh::peak: {
+        // Seen only far off, so it has no coarse form; its faces carry their colours.
+        std::vector<float> v;
+        for (const ShapeVertex& p : peak_triangles(1)) push_vertex(v, p.position, p.normal, p.colour);
+        return v;
+    }
     }
     return {};
 }
@@ -196,10 +203,10 @@ struct Indexed {
 };
 Indexed make_indexed(const std::vector<float>& flat) {
     Indexed out;
-    std::map<std::array<float, 6>, unsigned> seen;
+    std::map<std::array<float, stride_floats>, unsigned> seen;
     for (std::size_t v = 0; v + stride_floats <= flat.size(); v += stride_floats) {
-        std::array<float, 6> key{};
-        for (std::size_t i = 0; i < 6; ++i) key[i] = std::round(flat[v + i] * 1e4f) / 1e4f;
+        std::array<float, stride_floats> key{};  // colour too: a peak's snow edge keeps its corners apart
+        for (std::size_t i = 0; i < key.size(); ++i) key[i] = std::round(flat[v + i] * 1e4f) / 1e4f;
         auto [it, added] = seen.try_emplace(key, static_cast<unsigned>(out.vertices.size() / stride_floats));
         if (added)
             out.vertices.insert(out.vertices.end(), flat.begin() + static_cast<std::ptrdiff_t>(v),
@@ -302,7 +309,7 @@ void main() { frag = shade; }
 // vertex (the gradient and the glow round the sun), then the disc as a small round quad.
 const char* sky_vertex = R"(
 precision highp float;
-layout(location = 0) in vec2 corner;
+layout(location = 0) in vec3 corner;  // a star's is its bearing, height and brightness
 uniform mat4 inverse_vp;
 uniform mat4 vp;
 uniform vec3 top;
@@ -314,24 +321,41 @@ uniform float disc_pass;
 uniform vec3 disc_centre;
 uniform vec3 disc_right;
 uniform vec3 disc_up;
+uniform vec3 sky_eye;
+uniform float star_reach;
 out vec3 shade;
 out vec2 uv;
+// The sky's colour the way d looks: the gradient and the glow round the disc.
+vec3 sky_colour(vec3 d) {
+    vec3 c = mix(horizon, top, sqrt(clamp(d.y, 0.0, 1.0)));
+    float a = max(dot(d, to_disc), 0.0);
+    float a2 = a * a, a4 = a2 * a2, a8 = a4 * a4, a16 = a8 * a8, a32 = a16 * a16;
+    return c + disc * (a32 * a32 * 0.35 * (1.0 - 0.7 * night));
+}
 void main() {
-    uv = corner;
+    uv = corner.xy;
+    if (disc_pass > 1.5) {
+        // A star, a point at the far plane; it fades where the sky is not dark (the moon's
+        // glow, the haze near the horizon).
+        vec3 d = vec3(cos(corner.y) * cos(corner.x), sin(corner.y), cos(corner.y) * sin(corner.x));
+        vec3 c = sky_colour(d);
+        float dark = 1.0 - smoothstep(0.12, 0.3, dot(c, vec3(0.3, 0.5, 0.2)));
+        shade = c + vec3(0.9, 0.92, 1.0) * (corner.z * dark * smoothstep(0.02, 0.12, d.y));
+        vec4 p = vp * vec4(sky_eye + d * star_reach, 1.0);
+        gl_Position = vec4(p.xy, p.w, p.w);
+        gl_PointSize = corner.z > 0.85 ? 2.0 : 1.0;
+        return;
+    }
     if (disc_pass > 0.5) {
         vec4 p = vp * vec4(disc_centre + corner.x * disc_right + corner.y * disc_up, 1.0);
         gl_Position = vec4(p.xy, p.w, p.w);
         shade = disc;
         return;
     }
-    vec4 far_point = inverse_vp * vec4(corner, 1.0, 1.0);
-    vec4 near_point = inverse_vp * vec4(corner, -1.0, 1.0);
-    vec3 d = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
-    vec3 c = mix(horizon, top, sqrt(clamp(d.y, 0.0, 1.0)));
-    float a = max(dot(d, to_disc), 0.0);
-    float a2 = a * a, a4 = a2 * a2, a8 = a4 * a4, a16 = a8 * a8, a32 = a16 * a16;
-    shade = c + disc * (a32 * a32 * 0.35 * (1.0 - 0.7 * night));
-    gl_Position = vec4(corner, 1.0, 1.0);
+    vec4 far_point = inverse_vp * vec4(corner.xy, 1.0, 1.0);
+    vec4 near_point = inverse_vp * vec4(corner.xy, -1.0, 1.0);
+    shade = sky_colour(normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w));
+    gl_Position = vec4(corner.xy, 1.0, 1.0);
 }
 )";
 
@@ -342,7 +366,7 @@ in vec2 uv;
 uniform float disc_pass;
 out vec4 frag;
 void main() {
-    if (disc_pass > 0.5 && dot(uv, uv) > 1.0) discard;
+    if (disc_pass > 0.5 && disc_pass < 1.5 && dot(uv, uv) > 1.0) discard;
     frag = vec4(shade, 1.0);
 }
 )";
@@ -397,8 +421,10 @@ void main() {
 
 enum LitUniform { u_mvp, u_model, u_normal, u_tint, u_glow, u_sun_dir, u_sun_colour, u_ambient, u_eye, u_fog_colour, u_fog_range,
                   u_light_count, u_light_place, u_light_colour, u_texture_offset, u_texture_tiling };
-enum SkyUniform { u_inverse_vp, u_vp, u_top, u_horizon, u_disc, u_to_disc, u_night, u_disc_pass, u_disc_centre, u_disc_right, u_disc_up };
+enum SkyUniform { u_inverse_vp, u_vp, u_top, u_horizon, u_disc, u_to_disc, u_night, u_disc_pass, u_disc_centre, u_disc_right, u_disc_up,
+                  u_sky_eye, u_star_reach };
 constexpr int sky_columns = 24, sky_rows = 14;  // cells of the sky grid
+constexpr int star_total = 2400;                // over the whole upper sky
 enum ScreenUniform { u_rect, u_screen, u_colour, u_shape, u_size };
 
 Mat4 inverse(const Mat4& m) {
@@ -447,7 +473,7 @@ SceneRenderer::SceneRenderer() {
     build_programs();
     if (!ready()) return;
     for (PrimitiveMesh k : {PrimitiveMesh::cube, PrimitiveMesh::sphere, PrimitiveMesh::capsule, PrimitiveMesh::cylinder,
-                            PrimitiveMesh::plane, PrimitiveMesh::quad}) {
+                            PrimitiveMesh::plane, PrimitiveMesh::quad, PrimitiveMesh::peak}) {
         for (int q = 0; q < 2; ++q) {
             const Indexed shape = make_indexed(primitive_vertices(k, q == 1));
             primitives_[q][static_cast<int>(k)] = upload(shape.vertices, &shape.indices);
@@ -484,6 +510,35 @@ SceneRenderer::SceneRenderer() {
         glBindVertexArray(0);
         sky_.grid_count = sky_rows * sky_columns * 6;
     }
+    {
+        // The night's stars over the upper sky, the same every night: bearing, height above
+        // the horizon (even over the dome) and brightness.
+        std::vector<float> stars;
+        std::uint32_t h = 2166136261u;
+        auto next = [&h] {
+            h ^= h << 13;
+            h ^= h >> 17;
+            h ^= h << 5;
+            return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
+        };
+        for (int i = 0; i < star_total; ++i) {
+            const float bearing = 2 * pi * next();
+            const float height = std::asin(0.02f + 0.98f * next());
+            const float u = next();
+            stars.insert(stars.end(), {bearing, height, 0.35f + 0.65f * u * u});
+        }
+        glGenVertexArrays(1, &star_vao_);
+        glGenBuffers(1, &star_vbo_);
+        glBindVertexArray(star_vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, star_vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stars.size() * sizeof(float)), stars.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+        glBindVertexArray(0);
+        star_count_ = star_total;
+        // The stars set their own point size (always so in GLES).
+        glEnable(GL_PROGRAM_POINT_SIZE);
+    }
     frame_.items.reserve(2048);
     frame_.screen.reserve(32);
     frame_.grounds.reserve(4);
@@ -501,6 +556,8 @@ SceneRenderer::~SceneRenderer() {
     if (sky_.ibo) glDeleteBuffers(1, &sky_.ibo);
     if (sky_.vbo) glDeleteBuffers(1, &sky_.vbo);
     if (sky_.vao) glDeleteVertexArrays(1, &sky_.vao);
+    if (star_vbo_) glDeleteBuffers(1, &star_vbo_);
+    if (star_vao_) glDeleteVertexArrays(1, &star_vao_);
     for (Program* p : {&lit_, &plain_, &sky_, &screen_})
         if (p->id) glDeleteProgram(p->id);
 }
@@ -516,8 +573,9 @@ void SceneRenderer::build_programs() {
     for (int i = 0; lit_.id && i < 16; ++i) lit_.u[i] = glGetUniformLocation(lit_.id, lit_names[i]);
     for (int i = 0; plain_.id && i < 16; ++i) plain_.u[i] = glGetUniformLocation(plain_.id, lit_names[i]);
     const char* sky_names[] = {"inverse_vp", "vp",        "top",        "horizon",    "disc",   "to_disc",
-                               "night",      "disc_pass", "disc_centre", "disc_right", "disc_up"};
-    for (int i = 0; sky_.id && i < 11; ++i) sky_.u[i] = glGetUniformLocation(sky_.id, sky_names[i]);
+                               "night",      "disc_pass", "disc_centre", "disc_right", "disc_up",
+                               "sky_eye",    "star_reach"};
+    for (int i = 0; sky_.id && i < 13; ++i) sky_.u[i] = glGetUniformLocation(sky_.id, sky_names[i]);
     const char* screen_names[] = {"rect", "screen", "colour", "shape", "size"};
     for (int i = 0; screen_.id && i < 5; ++i) screen_.u[i] = glGetUniformLocation(screen_.id, screen_names[i]);
 }
@@ -576,9 +634,9 @@ void SceneRenderer::rebuild_batch(const FrameDescription& f) {
     std::stable_sort(sorted.begin(), sorted.end(), [&](auto* a, auto* b) { return cell(a) < cell(b); });
     // Each shape once, fine and coarse, as shared vertices and indices (a vertex is
     // shaded once however many triangles meet at it), then copied into place per item.
-    Indexed shapes[2][6];
+    Indexed shapes[2][7];
     for (int q = 0; q < 2; ++q)
-        for (int m = 0; m < 6; ++m) shapes[q][m] = make_indexed(primitive_vertices(static_cast<PrimitiveMesh>(m), q == 1));
+        for (int m = 0; m < 7; ++m) shapes[q][m] = make_indexed(primitive_vertices(static_cast<PrimitiveMesh>(m), q == 1));
     for (std::size_t k = 0; k < sorted.size();) {
         const auto key = cell(sorted[k]);
         Chunk chunk;
@@ -597,7 +655,8 @@ void SceneRenderer::rebuild_batch(const FrameDescription& f) {
                     const std::vector<float>& sv = shape.vertices;
                     const Vec3 p = item.world.transform_point({sv[v], sv[v + 1], sv[v + 2]});
                     const Vec3 nn = transform_dir(n, {sv[v + 3], sv[v + 4], sv[v + 5]}).normalized();
-                    push_vertex(scratch_, p, nn, item.colour);
+                    const Color c = item.colour;  // × the shape's own colour (a peak's snow)
+                    push_vertex(scratch_, p, nn, {c.r * sv[v + 6], c.g * sv[v + 7], c.b * sv[v + 8], c.a * sv[v + 9]});
                 }
                 for (unsigned i : shape.indices) scratch_indices_.push_back(base + i);
                 lo = {std::min(lo.x, item.centre.x - item.radius), std::min(lo.y, item.centre.y - item.radius),
@@ -959,6 +1018,17 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         glBindVertexArray(sky_.vao);
         glUniform1f(sky_.u[u_disc_pass], 0);
         glDrawElements(GL_TRIANGLES, sky_.grid_count, GL_UNSIGNED_INT, nullptr);
+        // Stars at night, before the moon so none is drawn over it: points at the far
+        // plane, so they too show only where nothing was drawn.
+        if (f.sky.night && star_count_ > 0) {
+            glUniform1f(sky_.u[u_disc_pass], 2);
+            glUniform3f(sky_.u[u_sky_eye], eye_.x, eye_.y, eye_.z);
+            glUniform1f(sky_.u[u_star_reach], f.camera.far_clip * 0.5f);
+            glBindVertexArray(star_vao_);
+            glDrawArrays(GL_POINTS, 0, star_count_);
+            glBindVertexArray(sky_.vao);
+            ++draw_calls_;
+        }
         // The disc stands far out along the light, facing the eye.
         const float reach = f.camera.far_clip * 0.5f;
         const Vec3 centre = eye_ + to_disc * reach;

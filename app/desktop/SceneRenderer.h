@@ -76,9 +76,11 @@ private:
     bool lamps_reach(const FrameDescription& f, Vec3 centre, float radius) const;
 
     Program lit_, plain_, sky_, screen_;  // lit_ adds lamps and surface patterns to plain_
-    Mesh primitives_[2][6];  // fine, coarse
+    Mesh primitives_[2][7];  // fine, coarse
     Mesh batch_;
     unsigned screen_vao_ = 0;
+    unsigned star_vao_ = 0, star_vbo_ = 0;
+    int star_count_ = 0;
     std::vector<Chunk> chunks_;
     std::vector<FrameItem> batched_;  // the static items the batch was built from
     std::vector<Ground> grounds_;

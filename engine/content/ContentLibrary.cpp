@@ -691,7 +691,7 @@ void check_plan(const ContentPlan& plan, bool check_absolute, const World* world
                             errors.push_back(where + "no template named \"" + n->as_string() + "\"");
                     continue;
                 }
-                err = f.set(*scratch, v);
+                err = f.set(*scratch, v, LoadContext{});
                 if (!err.empty()) errors.push_back(where + err);
             }
         }
@@ -735,8 +735,10 @@ SceneObject* resolve_built(World& world, const ContentPlan& plan, const std::vec
     return nullptr;
 }
 
-// Builds the plan's objects; returns the objects by plan index.
-std::vector<SceneObject*> build_plan(World& world, const ContentPlan& plan, SceneObject* parent) {
+// Builds the plan's objects; returns the objects by plan index. With `errors`, the
+// types' load checks run on the whole tree and say there what makes it unworkable.
+std::vector<SceneObject*> build_plan(World& world, const ContentPlan& plan, SceneObject* parent,
+                                     const TemplateFinder& templates, std::vector<std::string>* errors) {
     std::vector<SceneObject*> built(plan.objects.size(), nullptr);
     for (size_t i = 0; i < plan.objects.size(); ++i) {
         const PlanObject& p = plan.objects[i];
@@ -761,6 +763,7 @@ std::vector<SceneObject*> build_plan(World& world, const ContentPlan& plan, Scen
     for (size_t i = 0; i < plan.objects.size(); ++i) {
         const PlanObject& p = plan.objects[i];
         SceneObject& o = *built[i];
+        const LoadContext ctx{&world, &templates, plan.source, &o};
         for (size_t k = 0; k < p.components.size(); ++k) {
             const PlanComponent& pc = p.components[k];
             Component& c = *o.components()[k];
@@ -772,8 +775,7 @@ std::vector<SceneObject*> build_plan(World& world, const ContentPlan& plan, Scen
                     auto resolve = [&](const Value& r) -> Value {
                         if (r.is_none()) return Value();
                         SceneObject* target = resolve_built(world, plan, built, r.as_string(), pf.base);
-                        if (!target) log_line(plan.source + ": " + o.path() + ": " + pc.type->name + "." +
-                                              pf.field->name + ": reference to nothing: " + r.as_string());
+                        if (!target) log_line(ctx.where(*pc.type, *pf.field) + "reference to nothing: " + r.as_string());
                         return Value(target);
                     };
                     if (auto* list = std::get_if<ValueList>(&v.data)) {
@@ -782,15 +784,19 @@ std::vector<SceneObject*> build_plan(World& world, const ContentPlan& plan, Scen
                         v = resolve(v);
                     }
                 }
-                err = pf.field->set(c, v);
-                if (!err.empty())
-                    log_line(plan.source + ": " + o.path() + ": " + pc.type->name + "." + pf.field->name + ": " + err);
+                err = pf.field->set(c, v, ctx);
+                if (!err.empty()) log_line(ctx.where(*pc.type, *pf.field) + err);
             }
         }
     }
     // Authored inactive objects are switched off last, so the tree is whole first.
     for (size_t i = 0; i < plan.objects.size(); ++i)
         if (!plan.objects[i].active) built[i]->set_active(false);
+    if (errors)
+        for (SceneObject* o : built) {
+            const LoadContext ctx{&world, &templates, plan.source, o};
+            for (const auto& c : o->components()) check_loaded(*c, ctx, *errors);
+        }
     return built;
 }
 
@@ -798,18 +804,35 @@ std::vector<SceneObject*> build_plan(World& world, const ContentPlan& plan, Scen
 
 class ContentLibrary::FileTemplate : public Template {
 public:
-    explicit FileTemplate(std::string name) : name_(std::move(name)) {}
+    FileTemplate(std::string name, const TemplateFinder& templates) : name_(std::move(name)), templates_(templates) {}
     const std::string& name() const override { return name_; }
     SceneObject* build(World& world, SceneObject* parent) const override {
-        if (!plan_) return nullptr;
-        auto built = build_plan(world, *plan_, parent);
-        return built.empty() ? nullptr : built[plan_->roots.at(0)];
+        if (!plan_ || refused_) return nullptr;
+        // Placed in a scene, a template is checked with the scene; made in play, at its first copy.
+        std::vector<std::string> errors;
+        auto built = build_plan(world, *plan_, parent, templates_, checked_ ? nullptr : &errors);
+        checked_ = true;
+        if (built.empty()) return nullptr;
+        SceneObject* root = built[plan_->roots.at(0)];
+        if (!errors.empty()) {
+            for (auto& e : errors) log_line(e);
+            refused_ = true;
+            world.destroy_now(*root);
+            return nullptr;
+        }
+        return root;
     }
     std::string name_;
+    const TemplateFinder& templates_;  // of the library that holds this template
     std::shared_ptr<const ContentPlan> plan_;
+    mutable bool checked_ = false, refused_ = false;
 };
 
-ContentLibrary::ContentLibrary(std::filesystem::path root) : root_(std::move(root)) {}
+ContentLibrary::ContentLibrary(std::filesystem::path root)
+    : root_(std::move(root)), finder_([this](const std::string& name) {
+          std::vector<std::string> ignored;  // a name the plan was checked to hold
+          return find_template(name, ignored);
+      }) {}
 ContentLibrary::~ContentLibrary() {
     if (world_) {
         world_->set_scene_builder({});
@@ -927,7 +950,7 @@ TemplateRef ContentLibrary::find_template(const std::string& name, std::vector<s
         }
     }
     // In the table while it loads, so a template may name itself (a spawner of its own kind).
-    auto t = std::make_shared<FileTemplate>(name);
+    auto t = std::make_shared<FileTemplate>(name, finder_);
     templates_[name] = t;
     t->plan_ = load_plan(source, text, true, errors);
     if (!t->plan_) {
@@ -941,7 +964,12 @@ World::SceneBuild ContentLibrary::prepare_scene_text(std::string_view text, cons
                                                      std::vector<std::string>& errors) {
     auto plan = load_plan(source, text, false, errors);
     if (!plan) return {};
-    return [plan](World& world) { build_plan(world, *plan, nullptr); };
+    return [plan, this](World& world) {
+        std::vector<std::string> errors;
+        build_plan(world, *plan, nullptr, finder_, &errors);
+        for (auto& e : errors) log_line(e);
+        return errors.empty();
+    };
 }
 
 World::SceneBuild ContentLibrary::prepare_scene(const std::string& name, std::vector<std::string>& errors) {

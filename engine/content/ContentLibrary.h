@@ -11,6 +11,8 @@
 //    "overrides": {"#AttackingAI.health": 50, "Body/Head#Collider.enabled": false}}
 // References are paths: "/Root/Child" from the scene's roots, "~/Child" from the root of
 // the file (or template) that holds the reference, "~" for that root itself.
+// Built, and before any hook runs, every component gets its type's load check (LoadReport):
+// a scene with an error is taken down again; a template made in play is checked at its first copy.
 
 #include <filesystem>
 #include <functional>
@@ -67,6 +69,7 @@ private:
     std::map<std::string, std::string> template_texts_;
     std::map<std::string, std::shared_ptr<FileTemplate>> templates_;
     std::map<std::string, NameCheck, std::less<>> name_checks_;
+    TemplateFinder finder_;  // what the templates' fields are set from
 };
 
 }  // namespace fh

@@ -32,6 +32,38 @@ bool TypeInfo::is_a(const TypeInfo& other) const {
     return false;
 }
 
+TemplateRef LoadContext::find_template(const std::string& name) const {
+    if (templates) return (*templates)(name);
+    return world ? world->find_template(name) : nullptr;
+}
+
+std::string LoadContext::where(const TypeInfo& type, std::string_view field) const {
+    std::string out;
+    if (!source.empty()) out.append(source).append(": ");
+    if (object) out += object->path() + ": ";
+    out += type.name;
+    if (!field.empty()) out.append(".").append(field);
+    return out + ": ";
+}
+
+std::string LoadContext::where(const TypeInfo& type, const FieldInfo& field) const { return where(type, field.name); }
+
+void LoadReport::error(std::string_view field, std::string_view what) {
+    errors_.push_back(ctx_.where(type_, field).append(what));
+}
+
+void LoadReport::warn(std::string_view field, std::string_view what) { log_line(ctx_.where(type_, field).append(what)); }
+
+void check_loaded(const Component& c, const LoadContext& ctx, std::vector<std::string>& errors) {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = &c.type_info(); t; t = t->base)
+        if (t->check) chain.push_back(t);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        LoadReport report(ctx, c.type_info(), errors);
+        (*it)->check(c, report);
+    }
+}
+
 TypeRegistry& TypeRegistry::global() {
     static TypeRegistry registry;
     return registry;
@@ -129,14 +161,13 @@ std::string FieldCodec<ObjectRef>::set(ObjectRef& f, const Value& v) {
 
 Value FieldCodec<TemplateRef>::get(const TemplateRef& f) { return f ? Value(f->name()) : Value(); }
 
-std::string FieldCodec<TemplateRef>::set(TemplateRef& f, const Value& v) {
+std::string FieldCodec<TemplateRef>::set(TemplateRef& f, const Value& v, const LoadContext& ctx) {
     if (v.kind() == ValueKind::none) {
         f = {};
         return "";
     }
     if (v.kind() != ValueKind::text) return std::string("expected a template name, got ") + kind_name(v.kind());
-    World* w = World::current();
-    TemplateRef t = w ? w->find_template(std::get<std::string>(v.data)) : nullptr;
+    TemplateRef t = ctx.find_template(std::get<std::string>(v.data));
     if (!t) return "no template named \"" + std::get<std::string>(v.data) + "\"";
     f = std::move(t);
     return "";

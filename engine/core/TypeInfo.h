@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -34,9 +35,45 @@ class Component;
 class Script;
 class Sequence;
 class Template;
+class World;
 using TemplateRef = std::shared_ptr<const Template>;
+using TemplateFinder = std::function<TemplateRef(const std::string& name)>;
 
+struct FieldInfo;
 struct TypeInfo;
+
+// What a field is set as part of: the scene set it goes into, where its templates are
+// found, and the file and object it was written for (for messages). Outside a load (the
+// console, tests) only the world, or nothing, is known.
+struct LoadContext {
+    World* world = nullptr;
+    const TemplateFinder* templates = nullptr;  // null: the world's own
+    std::string_view source = {};               // the file; empty outside a load
+    const SceneObject* object = nullptr;
+
+    TemplateRef find_template(const std::string& name) const;
+    // "file: /object/path: Type.field: ", the head of a message about a field ("Type: "
+    // when there is no field to name).
+    std::string where(const TypeInfo& type, std::string_view field) const;
+    std::string where(const TypeInfo& type, const FieldInfo& field) const;
+};
+
+// What a type's load check says about one component of a scene just built, before any
+// of its hooks run: gaps in authored data the game's scripts would otherwise meet in play.
+class LoadReport {
+public:
+    LoadReport(const LoadContext& ctx, const TypeInfo& type, std::vector<std::string>& errors)
+        : ctx_(ctx), type_(type), errors_(errors) {}
+    // The scene cannot work with this: it is refused.
+    void error(std::string_view field, std::string_view what);
+    // A gap the game plays through: one line in the log now, none in play.
+    void warn(std::string_view field, std::string_view what);
+
+private:
+    const LoadContext& ctx_;
+    const TypeInfo& type_;
+    std::vector<std::string>& errors_;
+};
 
 struct FieldInfo {
     std::string name;
@@ -48,7 +85,7 @@ struct FieldInfo {
     std::vector<std::string> enum_names;        // an int field that may be authored by name
     std::function<Value(const Component&)> get;
     // Returns "" or what is wrong with the value.
-    std::function<std::string(Component&, const Value&)> set;
+    std::function<std::string(Component&, const Value&, const LoadContext&)> set;
 };
 
 struct OpInfo {
@@ -74,12 +111,16 @@ struct TypeInfo {
     std::vector<OpInfo> ops;
     std::vector<StaticInfo> statics;
     bool contact_hooks = false;  // a script that overrides a trigger or collision hook
+    std::function<void(const Component&, LoadReport&)> check;  // optional, see LoadReport
 
     const FieldInfo* find_field(std::string_view n) const;
     const OpInfo* find_op(std::string_view n) const;
     const StaticInfo* find_static(std::string_view n) const;
     bool is_a(const TypeInfo& other) const;
 };
+
+// Runs the load checks of the component's type and of its bases, bases first.
+void check_loaded(const Component& c, const LoadContext& ctx, std::vector<std::string>& errors);
 
 // Every type the loader and the console may name.
 class TypeRegistry {
@@ -191,8 +232,17 @@ template <>
 struct FieldCodec<TemplateRef> {
     static constexpr ValueKind kind = ValueKind::text;
     static Value get(const TemplateRef& f);
-    static std::string set(TemplateRef& f, const Value& v);
+    static std::string set(TemplateRef& f, const Value& v, const LoadContext& ctx);
 };
+
+// Codecs that need to know what is being loaded take the context; the rest do not.
+template <class F>
+std::string codec_set(F& f, const Value& v, const LoadContext& ctx) {
+    if constexpr (requires { FieldCodec<F>::set(f, v, ctx); })
+        return FieldCodec<F>::set(f, v, ctx);
+    else
+        return FieldCodec<F>::set(f, v);
+}
 
 std::string set_component_ref(const TypeInfo& type, SceneObject*& object, Component*& component,
                               const Value& v);
@@ -219,12 +269,12 @@ struct FieldCodec<std::vector<X>> {
         for (const auto& e : f) out.push_back(FieldCodec<X>::get(e));
         return out;
     }
-    static std::string set(std::vector<X>& f, const Value& v) {
+    static std::string set(std::vector<X>& f, const Value& v, const LoadContext& ctx) {
         const auto* list = std::get_if<ValueList>(&v.data);
         if (!list) return "expected a list";
         std::vector<X> out(list->size());
         for (size_t i = 0; i < list->size(); ++i) {
-            std::string err = FieldCodec<X>::set(out[i], (*list)[i]);
+            std::string err = codec_set(out[i], (*list)[i], ctx);
             if (!err.empty()) return "element " + std::to_string(i) + ": " + err;
         }
         f = std::move(out);
@@ -354,7 +404,9 @@ public:
         f.is_template = detail::is_template_field<F>();
         f.catalogue = detail::catalogue_of<F>();
         f.get = [member](const Component& c) { return Codec::get(static_cast<const T&>(c).*member); };
-        f.set = [member](Component& c, const Value& v) { return Codec::set(static_cast<T&>(c).*member, v); };
+        f.set = [member](Component& c, const Value& v, const LoadContext& ctx) {
+            return detail::codec_set(static_cast<T&>(c).*member, v, ctx);
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -370,8 +422,8 @@ public:
         f.element_kind = detail::element_kind_of<F>();
         f.component_type = detail::component_type_of<F>();
         f.get = [record, member](const Component& c) { return Codec::get(static_cast<const T&>(c).*record.*member); };
-        f.set = [record, member](Component& c, const Value& v) {
-            return Codec::set(static_cast<T&>(c).*record.*member, v);
+        f.set = [record, member](Component& c, const Value& v, const LoadContext& ctx) {
+            return detail::codec_set(static_cast<T&>(c).*record.*member, v, ctx);
         };
         info_.fields.push_back(std::move(f));
         return *this;
@@ -385,7 +437,7 @@ public:
         f.kind = ValueKind::integer;
         f.enum_names = names;
         f.get = [member](const Component& c) { return static_cast<int>(static_cast<const T&>(c).*member); };
-        f.set = [member, names](Component& c, const Value& v) -> std::string {
+        f.set = [member, names](Component& c, const Value& v, const LoadContext&) -> std::string {
             int i = 0;
             if (const auto* s = std::get_if<std::string>(&v.data)) {
                 auto it = std::find(names.begin(), names.end(), *s);
@@ -409,7 +461,7 @@ public:
         s.name = name;
         s.kind = Codec::kind;
         s.get = [variable] { return Codec::get(*variable); };
-        s.set = [variable](const Value& v) { return Codec::set(*variable, v); };
+        s.set = [variable](const Value& v) { return detail::codec_set(*variable, v, LoadContext{}); };
         s.reset = [variable, first = *variable] { *variable = first; };
         info_.statics.push_back(std::move(s));
         return *this;
@@ -448,6 +500,14 @@ public:
                 (static_cast<T&>(c).*fn)(Arg::read(v));
         };
         info_.ops.push_back(std::move(o));
+        return *this;
+    }
+
+    // The type's load check: `void check_load(LoadReport&) const`.
+    template <class C>
+    TypeBuilder& check(void (C::*fn)(LoadReport&) const) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.check = [fn](const Component& c, LoadReport& r) { (static_cast<const T&>(c).*fn)(r); };
         return *this;
     }
 

@@ -32,8 +32,6 @@ World::~World() {
     if (g_current == this) g_current = previous_current_;
 }
 
-World* World::current() { return g_current; }
-
 PrefStore& World::prefs() {
     if (!prefs_) {
         std::fputs("no preference store set on the scene set\n", stderr);
@@ -157,7 +155,7 @@ void World::destroy(SceneObject& object, float delay_s) {
 void World::destroy_now(SceneObject& object) {
     if (object.is_destroyed()) return;
     destroy_tree(object);
-    compact();
+    if (!in_frame_) compact();  // in a frame the loops still walk the lists; the frame's end compacts
 }
 
 void World::destroy_tree(SceneObject& root) {
@@ -189,8 +187,9 @@ void World::destroy_tree(SceneObject& root) {
     for (SceneObject* o : order) {
         o->destroyed_ = true;
         for (auto& c : o->components_) {
-            c->on_destroy();
-            if (auto* s = dynamic_cast<Script*>(c.get())) {
+            auto* s = dynamic_cast<Script*>(c.get());
+            if (!s || s->created_) c->on_destroy();  // a script never created has nothing to undo
+            if (s) {
                 end_sequences_of_script(s);
                 for (auto& call : calls_)
                     if (call.owner == s) call.cancelled = true;
@@ -526,17 +525,32 @@ bool World::switch_to(const std::string& name) {
     active_scene_ = name;
     for (System* s : systems_) s->scene_starting();
     size_t first_new = objects_.size();
+    bool works;
     {
         BuildScope scope(*this);
-        build(*this);
+        works = build(*this);
     }
     // Roots built by the scene, in creation order.
     std::vector<SceneObject*> new_roots;
     for (size_t i = first_new; i < objects_.size(); ++i)
         if (!objects_[i]->parent()) new_roots.push_back(objects_[i].get());
+    if (!works) {
+        for (SceneObject* r : new_roots) destroy_tree(*r);
+        compact();
+        active_scene_.clear();
+        for (System* s : systems_) s->scene_switched();
+        return false;
+    }
     for (SceneObject* r : new_roots) activate(*r);
     for (System* s : systems_) s->scene_switched();
     return true;
+}
+
+void World::warn_once(const Component& who, std::string_view misuse, std::string_view line) {
+    auto key = std::make_tuple(who.object().id(), &who.type_info(), misuse);
+    if (warned_.find(key) != warned_.end()) return;
+    warned_.emplace(who.object().id(), &who.type_info(), std::string(misuse));
+    log_line(line);
 }
 
 void World::quit() {

@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -59,9 +61,6 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The scene set in play (the last one made, until it goes).
-    static World* current();
-
     Clock& clock() { return clock_; }
     Random& random() { return random_; }
     PrefStore& prefs();
@@ -88,7 +87,7 @@ public:
 
     // At the end of the frame in which the delay runs out (scaled time).
     void destroy(SceneObject& object, float delay_s = 0);
-    // Now, outside the frame loop (loaders, tests).
+    // Now: gone from every look-up at once (loaders, tests, a refused template).
     void destroy_now(SceneObject& object);
     void keep_across_loads(SceneObject& object);
 
@@ -128,10 +127,12 @@ public:
 
     // Scenes. The builder checks a scene and returns what builds it, or an empty
     // function (after logging why) when the scene cannot be built; the old scene then
-    // stays, and the refusal adds no line of its own.
-    using SceneBuild = std::function<void(World&)>;
+    // stays, and the refusal adds no line of its own. A build that finds the scene built
+    // cannot work returns false (after logging why): what it built goes, and no scene is
+    // in play.
+    using SceneBuild = std::function<bool(World&)>;
     using SceneBuilder = std::function<SceneBuild(const std::string& scene)>;
-    using TemplateFinder = std::function<TemplateRef(const std::string& name)>;
+    using TemplateFinder = fh::TemplateFinder;
     void set_scene_builder(SceneBuilder b) { scene_builder_ = std::move(b); }
     void set_template_finder(TemplateFinder f) { template_finder_ = std::move(f); }
     TemplateRef find_template(const std::string& name) const;
@@ -146,6 +147,11 @@ public:
     std::shared_ptr<SceneLoad> load_scene_async(std::string name);
     // Switches now, outside the frame loop (the runner's first scene, tests).
     bool load_scene_now(const std::string& name);
+
+    // Says the line the first time `who` meets this misuse, something only play can show
+    // (a missing service, an index set out of range); later times stay quiet. Gaps in
+    // authored data are said once at load instead (LoadReport).
+    void warn_once(const Component& who, std::string_view misuse, std::string_view line);
 
     // One frame of the given unscaled length.
     void step(float unscaled_dt);
@@ -212,6 +218,9 @@ private:
     int building_ = 0;
     std::uint64_t next_id_ = 1;
     std::uint64_t objects_version_ = 0;
+
+    // (object id, component type, misuse) already said by warn_once
+    std::set<std::tuple<std::uint64_t, const TypeInfo*, std::string>, std::less<>> warned_;
 
     SceneBuilder scene_builder_;
     TemplateFinder template_finder_;

@@ -5,7 +5,7 @@ namespace fh {
 const TypeInfo& MeshRenderer::static_type() {
     return define_type<MeshRenderer>("MeshRenderer", [](auto& t) {
         t.template base<Renderer>();
-        t.enum_field("mesh", &MeshRenderer::mesh, {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"});
+        t.enum_field("mesh", &MeshRenderer::mesh, {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad", "Peak"});
         t.field("colour", &MeshRenderer::colour);
     });
 }

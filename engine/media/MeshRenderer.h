@@ -10,7 +10,8 @@
 
 namespace fh {
 
-enum class PrimitiveMesh { cube, sphere, capsule, cylinder, plane, quad };
+// A peak is a jagged mountain in grey rock and snow (see PeakShape.h), tinted by the colour.
+enum class PrimitiveMesh { cube, sphere, capsule, cylinder, plane, quad, peak };
 
 class MeshRenderer : public Renderer {
     FH_COMPONENT(MeshRenderer)

@@ -12,7 +12,7 @@ FieldInfo clamped_field(const char* name, float (T::*get)() const, void (T::*set
     f.name = name;
     f.kind = ValueKind::real;
     f.get = [get](const Component& c) { return Value((static_cast<const T&>(c).*get)()); };
-    f.set = [set](Component& c, const Value& v) -> std::string {
+    f.set = [set](Component& c, const Value& v, const LoadContext&) -> std::string {
         float x = 0;
         std::string err = detail::FieldCodec<float>::set(x, v);
         if (err.empty()) (static_cast<T&>(c).*set)(x);

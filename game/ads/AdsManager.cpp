@@ -367,42 +367,28 @@ void AdsManager::ChangeBannerPosition(int position) {
 
 bool AdsManager::online() {
     if (auto* r = world().find_system<Reachability>()) return r->reachable();
-    if (!said_no_reachability_) {
-        said_no_reachability_ = true;
-        log("AdsManager: no reachability service in this world, ads stay offline");
-    }
+    world().warn_once(*this, "no reachability", "AdsManager: no reachability service in this world, ads stay offline");
     return false;
 }
 
 DisplayAdNetwork* AdsManager::display_network() {
     auto* services = world().find_system<AdServices>();
     if (!services) {
-        if (!said_no_services_) {
-            said_no_services_ = true;
-            log("AdsManager: no ad services in this world, ads are off");
-        }
+        world().warn_once(*this, "no services", "AdsManager: no ad services in this world, ads are off");
         return nullptr;
     }
-    if (!services->display() && !said_no_display_) {
-        said_no_display_ = true;
-        log("AdsManager: no display-ad network in this world");
-    }
+    if (!services->display()) world().warn_once(*this, "no display", "AdsManager: no display-ad network in this world");
     return services->display();
 }
 
 VideoAdNetwork* AdsManager::video_network() {
     auto* services = world().find_system<AdServices>();
     if (!services) {
-        if (!said_no_services_) {
-            said_no_services_ = true;
-            log("AdsManager: no ad services in this world, ads are off");
-        }
+        world().warn_once(*this, "no services", "AdsManager: no ad services in this world, ads are off");
         return nullptr;
     }
-    if (!services->video() && !VideoNetworkAdId.empty() && !said_no_video_) {
-        said_no_video_ = true;
-        log("AdsManager: no video-ad network in this world");
-    }
+    if (!services->video() && !VideoNetworkAdId.empty())
+        world().warn_once(*this, "no video", "AdsManager: no video-ad network in this world");
     return services->video();
 }
 

@@ -103,11 +103,6 @@ private:
     DisplayAdNetwork* display_network();
     VideoAdNetwork* video_network();
     void forget_events();
-
-    bool said_no_services_ = false;     // each missing service is reported once
-    bool said_no_display_ = false;
-    bool said_no_video_ = false;
-    bool said_no_reachability_ = false;
 };
 
 }  // namespace fh

@@ -169,6 +169,7 @@ const TypeInfo& GameManager::static_type() {
         t.op("GameOverPanelFn", &GameManager::GameOverPanelFn);
         t.op("Complete", &GameManager::Complete);
         t.op("GameOver", &GameManager::GameOver);
+        t.check(&GameManager::check_load);
     });
 }
 
@@ -222,7 +223,8 @@ void GameManager::on_frame() {
         ScoreDisplay();
         if (HealthSlider) {
             // The bar as the last frame's Health() left it: death shows one frame late.
-            if (HealthSlider->value() > 0) {
+            // The player dies below 1 hit point, so a bar left at a fraction is a death too.
+            if (HealthSlider->value() >= DeadBelowHitPoints) {
                 Health();
             } else if (!PDeath) {
                 StartGameOver();
@@ -287,12 +289,12 @@ void GameManager::Health() {
     if (!HealthSlider) return;
     SceneObject* player = _FPSPlayer.get();
     if (!player) return;
-    if (const PlayerVitals* vitals = PlayerVitals::of(*player)) {
-        HealthSlider->set_value(vitals->hit_points());
-    } else if (said_no_vitals_.get() != player) {
-        said_no_vitals_ = player;
-        log(player->path() + " has no player script with hit points: the health bar stands still");
-    }
+    if (const PlayerVitals* vitals = PlayerVitals::of(*player)) HealthSlider->set_value(vitals->hit_points());
+}
+
+void GameManager::check_load(LoadReport& report) const {
+    if (SceneObject* player = _FPSPlayer.get(); HealthSlider && player && !PlayerVitals::of(*player))
+        report.warn("_FPSPlayer", player->path() + " has no player script with hit points: the health bar stands still");
 }
 
 void GameManager::AddSccore(int newValue) { prefs().set_int(keys::Cash, prefs().get_int(keys::Cash) + newValue); }
@@ -559,14 +561,11 @@ Sequence GameManager::GameOver() {
 LevelHandler* GameManager::ActiveStage() {
     LevelManager* manager = LevelManager::instance.get();
     LevelHandler* stage = manager ? manager->ActiveStageHandler() : nullptr;
-    if (!stage && !said_no_stage_) {
-        said_no_stage_ = true;
-        if (manager)
-            log("GameManager: stage " + std::to_string(manager->CurrentStageLevel) +
-                " has no stage handler; shot targets and cash are skipped");
-        else
-            log("GameManager: no LevelManager; shot targets and cash are skipped");
-    }
+    if (!stage)
+        world().warn_once(*this, "no stage",
+                          manager ? "GameManager: stage " + std::to_string(manager->CurrentStageLevel) +
+                                        " has no stage handler; shot targets and cash are skipped"
+                                  : std::string("GameManager: no LevelManager; shot targets and cash are skipped"));
     return stage;
 }
 
@@ -575,10 +574,7 @@ bool GameManager::BeginEnd(const char* which) {
         EndStarted = true;
         return true;
     }
-    if (!said_decided_) {
-        said_decided_ = true;
-        log(std::string("GameManager: the hunt is already decided; no ") + which + " sequence");
-    }
+    world().warn_once(*this, "decided", std::string("GameManager: the hunt is already decided; no ") + which + " sequence");
     return false;
 }
 
@@ -616,10 +612,7 @@ void GameManager::ShowShots(Text* head, Text* body, Text* lung) {
     if (!head && !body && !lung) return;
     LevelHandler* targets = LevelHandler::instance.get();
     if (!targets) {
-        if (!said_no_shot_targets_) {
-            said_no_shot_targets_ = true;
-            log("GameManager: no stage handler registered; the shot texts are not written");
-        }
+        world().warn_once(*this, "no shot targets", "GameManager: no stage handler registered; the shot texts are not written");
         return;
     }
     show_pair(head, HeadShot, "/", targets->HeadShotKill);
@@ -629,10 +622,7 @@ void GameManager::ShowShots(Text* head, Text* body, Text* lung) {
 
 void GameManager::ShowInterstitial(InterstitialAdnetwork network) {
     if (!AdsManager::Instance) {
-        if (!said_no_ads_) {
-            said_no_ads_ = true;
-            log("GameManager: no AdsManager; interstitials are skipped");
-        }
+        world().warn_once(*this, "no ads", "GameManager: no AdsManager; interstitials are skipped");
         return;
     }
     AdsManager::Instance->ShowInterstitialAd(network);
@@ -640,10 +630,7 @@ void GameManager::ShowInterstitial(InterstitialAdnetwork network) {
 
 AudioSystem* GameManager::Listener() {
     AudioSystem* audio = world().find_system<AudioSystem>();
-    if (!audio && !said_no_listener_) {
-        said_no_listener_ = true;
-        log("GameManager: no audio system; the listener is left alone");
-    }
+    if (!audio) world().warn_once(*this, "no listener", "GameManager: no audio system; the listener is left alone");
     return audio;
 }
 

@@ -40,6 +40,8 @@ public:
     static int BodyShots;              // body hits, never reset
     static bool LvlSellectionCheck;    // set by Next: the menu opens on its stage selection
     static float Timer;                // remaining hunt time, s
+    // The player's own rule: below 1 hit point it is dead, though the bar shows a fraction.
+    static constexpr float DeadBelowHitPoints = 1;
 
     // The hunt's state.
     int TotalAnimal = 0;          // kill target, from LevelManager::AnimalsToKill
@@ -166,14 +168,10 @@ private:
     // The gameplay controls are live only while GamePanel is.
     void ShowControls(bool on);
 
-    ObjectRef said_no_vitals_;  // the player object already said to have no hit points
+    void check_load(LoadReport& report) const;
+
     bool objective_closed_ = false;  // ObjectivePanelOff has started the hunt
     bool ended_ = false;             // the complete or game-over panel has been shown
-    bool said_no_stage_ = false;
-    bool said_no_listener_ = false;
-    bool said_no_ads_ = false;
-    bool said_decided_ = false;
-    bool said_no_shot_targets_ = false;
 };
 
 }  // namespace fh

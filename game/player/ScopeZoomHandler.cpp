@@ -19,10 +19,10 @@ constexpr float step_frame_s = 1.0f / 60;  // a step turns the knob as far as on
 void refuse_unzooming_minimum(TypeInfo& info) {
     for (FieldInfo& f : info.fields) {
         if (f.name != "MinZoomFov") continue;
-        f.set = [set = f.set](Component& c, const Value& v) -> std::string {
+        f.set = [set = f.set](Component& c, const Value& v, const LoadContext& ctx) -> std::string {
             auto& knob = static_cast<ScopeZoomHandler&>(c);
             const float before = knob.MinZoomFov;
-            std::string err = set(c, v);
+            std::string err = set(c, v, ctx);
             if (err.empty() && !(knob.MinZoomFov > 0)) {
                 knob.MinZoomFov = before;
                 err = "must be above 0 degrees, or the zoom is no zoom";

@@ -23,6 +23,7 @@ const TypeInfo& DailyReward::static_type() {
         t.field("claimButton", &DailyReward::claimButton);
         t.field("cancle", &DailyReward::cancle);
         t.field("WeekDayButtons", &DailyReward::WeekDayButtons);
+        t.check(&DailyReward::check_load);
         t.enum_field("MyType", &DailyReward::MyType, ItemType::my_type_names());
         t.field("MyCount", &DailyReward::MyCount);
         t.field("OldMonth", &DailyReward::OldMonth);
@@ -256,16 +257,21 @@ TimeService* DailyReward::time_service() const {
     return t;
 }
 
-SceneObject* DailyReward::marker(int day_index, int which) {
+SceneObject* DailyReward::marker(int day_index, int which) const {
     SceneObject* day = day_index < static_cast<int>(WeekDayButtons.size()) ? WeekDayButtons[day_index].get() : nullptr;
     if (day && which < static_cast<int>(day->transform().children().size()))
         return &day->transform().children()[which]->object();
-    if (!said_missing_marker_) {
-        said_missing_marker_ = true;
-        log("DailyReward: day " + std::to_string(day_index + 1) + " has no " + (which ? "claimed" : "today") +
-            " marker; it is skipped");
-    }
     return nullptr;
+}
+
+void DailyReward::check_load(LoadReport& report) const {
+    for (int day = 0; day < 7; ++day)
+        for (int which = 0; which < 2; ++which)
+            if (!marker(day, which)) {
+                report.warn("WeekDayButtons", "day " + std::to_string(day + 1) + " has no " +
+                                                  (which ? "claimed" : "today") + " marker; it is skipped");
+                return;
+            }
 }
 
 void DailyReward::show(SceneObject* o, bool on) {

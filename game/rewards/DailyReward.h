@@ -41,12 +41,12 @@ public:
 
 private:
     TimeService* time_service() const;
-    // A day button's marker (0 today, 1 claimed); null, logged once, when it is not there.
-    SceneObject* marker(int day_index, int which);
+    // A day button's marker (0 today, 1 claimed); null when it is not there (said at load).
+    SceneObject* marker(int day_index, int which) const;
     void show(SceneObject* o, bool on);
+    void check_load(LoadReport& report) const;
 
     bool on_offer_ = false;  // a reward is selected and not yet paid
-    bool said_missing_marker_ = false;
 };
 
 }  // namespace fh

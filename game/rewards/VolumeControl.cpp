@@ -25,6 +25,7 @@ const TypeInfo& VolumeControl::static_type() {
         t.op("VolumControl", &VolumeControl::VolumControl);
         t.op("SoundControl", &VolumeControl::SoundControl);
         t.op("SensitivityControl", &VolumeControl::SensitivityControl);
+        t.check(&VolumeControl::check_load);
     });
 }
 
@@ -38,18 +39,13 @@ void VolumeControl::on_create() {
         store.set_int("1", 1);
     }
     // 2. The music plays from now on.
-    if (AudioSource* own = object().get_component<AudioSource>())
-        own->play();
-    else
-        warn_once(said_no_source_, "VolumeControl: no audio source on its object; no music is started");
+    if (AudioSource* own = object().get_component<AudioSource>()) own->play();
     // 3.
     if (Musicslider) {
         Musicslider->set_value(store.get_float("CurVol"));
         if (Source) {
             Source->ignore_listener_volume = true;
             Source->volume = Musicslider->value();
-        } else {
-            warn_once(said_no_music_, "VolumeControl: a music slider but no music source");
         }
     } else {
         log("No Slider Dectected");
@@ -80,6 +76,11 @@ void VolumeControl::on_frame() {
     if (sensitivity) SensitivityControl(sensitivity->value());
 }
 
+void VolumeControl::check_load(LoadReport& report) const {
+    if (!object().get_component<AudioSource>()) report.warn("", "no audio source on its object; no music is started");
+    if (Musicslider && !Source) report.warn("Source", "a music slider but no music source");
+}
+
 // Store all.
 void VolumeControl::on_quit() {
     PrefStore& store = prefs();
@@ -97,10 +98,7 @@ void VolumeControl::on_quit() {
 }
 
 void VolumeControl::VolumControl(float volumControl) {
-    if (Source)
-        Source->volume = volumControl;
-    else
-        warn_once(said_no_music_, "VolumeControl: a music slider but no music source");
+    if (Source) Source->volume = volumControl;
     prefs().set_float("CurVol", volumControl);
 }
 
@@ -111,19 +109,13 @@ void VolumeControl::SoundControl(float soundControl) {
     if (AudioSystem* audio = world().find_system<AudioSystem>())
         audio->set_master_volume(soundControl);
     else
-        warn_once(said_no_audio_, "VolumeControl: there is no audio system; the master volume stays");
+        world().warn_once(*this, "no audio", "VolumeControl: there is no audio system; the master volume stays");
     prefs().set_float("Sound", soundControl);
 }
 
 void VolumeControl::SensitivityControl(float sensitivityControl) {
     MouseLook::look_speed = sensitivityControl;
     prefs().set_float("Sensitivity", sensitivityControl);
-}
-
-void VolumeControl::warn_once(bool& said, const char* line) {
-    if (said) return;
-    said = true;
-    log(line);
 }
 
 }  // namespace fh

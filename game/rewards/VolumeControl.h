@@ -31,10 +31,7 @@ public:
     void SensitivityControl(float sensitivityControl);
 
 private:
-    void warn_once(bool& said, const char* line);
-    bool said_no_source_ = false;
-    bool said_no_music_ = false;
-    bool said_no_audio_ = false;
+    void check_load(LoadReport& report) const;
 };
 
 }  // namespace fh

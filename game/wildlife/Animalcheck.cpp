@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/wildlife/AttackingAI.h"
 
@@ -33,10 +34,10 @@ Sequence Animalcheck::NewPatrolPoint() {
     const int patrol = static_cast<int>(dino->WayPoints.size());
     if (count > patrol) {
         // The draw indexes the dinosaur's own list: keep it inside.
-        if (!said_too_many_)
-            log("Animalcheck on " + object().path() + ": " + std::to_string(count) + " SpawnPoint entries but " +
-                dino->object().path() + " has " + std::to_string(patrol) + " WayPoints; drawing among those");
-        said_too_many_ = true;
+        world().warn_once(*this, "too many spawn points",
+                          "Animalcheck on " + object().path() + ": " + std::to_string(count) + " SpawnPoint entries but " +
+                              dino->object().path() + " has " + std::to_string(patrol) +
+                              " WayPoints; drawing among those");
         count = patrol;
     }
     dino->index = random().range(0, count);

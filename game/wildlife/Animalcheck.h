@@ -21,7 +21,6 @@ public:
 
 private:
     Sequence NewPatrolPoint();
-    bool said_too_many_ = false;
 };
 
 }  // namespace fh

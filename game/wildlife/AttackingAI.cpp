@@ -78,7 +78,13 @@ const TypeInfo& AttackingAI::static_type() {
         t.op("Idle2", &AttackingAI::Idle2);
         t.op("DinoDeath", &AttackingAI::DinoDeath);
         t.op("DestoryGameObject", &AttackingAI::DestoryGameObject);
+        t.check(&AttackingAI::check_load);
     });
+}
+
+void AttackingAI::check_load(LoadReport& report) const {
+    if (!MainCam) report.warn("MainCam", "not set; it gives no orders");
+    PatrolRoute::check(WayPoints, report, "WayPoints");
 }
 
 // ---- hooks ----
@@ -92,16 +98,10 @@ void AttackingAI::on_start() {
     AnimTime = random().range(10.0f, 20.0f);
     HuntLink::clear_one_death_at_start();
     index = random().range(0, static_cast<int>(WayPoints.size()));
-    if (WayPoints.empty()) {
-        said_no_points_ = true;
-        log("AttackingAI on " + object().path() + ": no WayPoints; it does not patrol");
-    }
 }
 
 void AttackingAI::on_frame() {
     if (!MainCam) {
-        if (!said_no_camera_) log("AttackingAI on " + object().path() + ": MainCam is not set; it gives no orders");
-        said_no_camera_ = true;
         DinoDeath();
         return;
     }
@@ -332,12 +332,7 @@ void AttackingAI::new_patrol_point(float dt) {
 }
 
 SceneObject* AttackingAI::patrol_point() {
-    if (WayPoints.empty()) {
-        if (!said_no_points_) log("AttackingAI on " + object().path() + ": no WayPoints; it does not patrol");
-        said_no_points_ = true;
-        return nullptr;
-    }
-    return route_.point(WayPoints, index, *this, "AttackingAI");
+    return PatrolRoute::point(WayPoints, index, *this, true);
 }
 
 void AttackingAI::head_for(Vec3 target) { PatrolRoute::head_for(agent.get(), target); }

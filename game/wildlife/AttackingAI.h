@@ -94,7 +94,7 @@ private:
     void patrol(float d, float dt);
     void chase_or_bite(float d);
     void new_patrol_point(float dt);
-    // The patrol point at index, or null (said once) when it is out of the list or gone.
+    // The patrol point at index, or null (said once) when it is out of the list.
     SceneObject* patrol_point();
     void head_for(Vec3 target);
     void set_speed(float s);
@@ -103,9 +103,7 @@ private:
     void spawn_blood();
     Vec3 player() const;
 
-    bool said_no_camera_ = false;
-    bool said_no_points_ = false;
-    PatrolRoute route_;
+    void check_load(LoadReport& report) const;
 };
 
 }  // namespace fh

@@ -56,6 +56,7 @@ const TypeInfo& AttackingBeastAI::static_type() {
         t.op("HedDeath", &AttackingBeastAI::HedDeath);
         t.op("BodyDeath", &AttackingBeastAI::BodyDeath);
         t.op("DeathCam", &AttackingBeastAI::DeathCam);
+        t.check(&AttackingBeastAI::check_load);
         t.op("walk", &AttackingBeastAI::walk);
         t.op("Idle1", &AttackingBeastAI::Idle1);
         t.op("Run", &AttackingBeastAI::Run);
@@ -63,6 +64,8 @@ const TypeInfo& AttackingBeastAI::static_type() {
         t.op("Idle2", &AttackingBeastAI::Idle2);
     });
 }
+
+void AttackingBeastAI::check_load(LoadReport& report) const { PatrolRoute::check(WayPoints, report, "WayPoints"); }
 
 // ---- hooks ----
 
@@ -76,8 +79,7 @@ void AttackingBeastAI::on_start() {
 
 void AttackingBeastAI::on_frame() {
     if (!MainCam) {
-        if (!said_no_camera_) log("AttackingBeastAI on " + object().path() + ": no object tagged MainCamera; no orders");
-        said_no_camera_ = true;
+        world().warn_once(*this, "no camera", "AttackingBeastAI on " + object().path() + ": no object tagged MainCamera; no orders");
     } else {
         const float d = distance(transform().position(), player());
         PlayerDistance = d;
@@ -174,7 +176,7 @@ void AttackingBeastAI::die(bool head) {
     report.lay_down();
 }
 
-void AttackingBeastAI::patrol(float dt) { route_.wander(*this, dt, "AttackingBeastAI", point_radius, timer_threshold); }
+void AttackingBeastAI::patrol(float dt) { PatrolRoute::wander(*this, dt, true, point_radius, timer_threshold); }
 
 void AttackingBeastAI::head_for(Vec3 target) { PatrolRoute::head_for(agent.get(), target); }
 

@@ -68,9 +68,9 @@ private:
     void set_pose(int state, bool attack, bool die);
     Vec3 player() const;
 
+    void check_load(LoadReport& report) const;
+
     bool dead_ = false;
-    bool said_no_camera_ = false;
-    PatrolRoute route_;
 };
 
 }  // namespace fh

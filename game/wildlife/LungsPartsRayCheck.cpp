@@ -16,8 +16,8 @@ const TypeInfo& LungsPartsRayCheck::static_type() {
 void LungsPartsRayCheck::on_physics_step() {
     auto* physics = world().find_system<PhysicsSystem>();
     if (!physics) {
-        if (!said_no_physics_) log("LungsPartsRayCheck on " + object().path() + ": no physics system; nothing to find");
-        said_no_physics_ = true;
+        world().warn_once(*this, "no physics",
+                          "LungsPartsRayCheck on " + object().path() + ": no physics system; nothing to find");
         return;
     }
     if (auto hit = physics->raycast(transform().position(), Vec3::forward(), ray_length))

@@ -10,9 +10,6 @@ class LungsPartsRayCheck : public Script {
     FH_COMPONENT(LungsPartsRayCheck)
 public:
     void on_physics_step() override;
-
-private:
-    bool said_no_physics_ = false;
 };
 
 }  // namespace fh

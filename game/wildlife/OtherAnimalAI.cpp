@@ -55,7 +55,7 @@ void OtherAnimalAI::on_start() {
 
 void OtherAnimalAI::on_frame() {
     if (Death) return;
-    route_.wander(*this, clock().delta(), "OtherAnimalAI", point_radius, timer_threshold);
+    PatrolRoute::wander(*this, clock().delta(), false, point_radius, timer_threshold);
 }
 
 // ---- operations ----

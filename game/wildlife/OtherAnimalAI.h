@@ -42,8 +42,6 @@ public:
 
 private:
     void set_speed(float s);
-
-    PatrolRoute route_;
 };
 
 }  // namespace fh

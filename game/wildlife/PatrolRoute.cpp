@@ -2,22 +2,38 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Script.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "game/wildlife/PatrolPoints.h"
 
 namespace fh {
 
-SceneObject* PatrolRoute::point(const std::vector<ObjectRef>& points, int index, const Script& who, const char* type) {
-    SceneObject* p = index >= 0 && index < static_cast<int>(points.size()) ? points[index].get() : nullptr;
-    if (!p && !said_missing_) {
-        said_missing_ = true;
-        log_line(std::string(type) + " on " + who.object().path() + ": patrol point " + std::to_string(index) + " of " +
-                 std::to_string(points.size()) + " is missing; no patrol orders while it is");
-    }
+SceneObject* PatrolRoute::point(const std::vector<ObjectRef>& points, int index, const Script& who,
+                                bool checked_at_load) {
+    const int count = static_cast<int>(points.size());
+    const bool inside = index >= 0 && index < count;
+    SceneObject* p = inside ? points[index].get() : nullptr;
+    if (!p && count > 0 && !(inside && checked_at_load))
+        who.world().warn_once(who, "patrol point",
+                              who.type_info().name + " on " + who.object().path() + ": patrol point " +
+                                  std::to_string(index) + " of " + std::to_string(count) +
+                                  " is missing; no patrol orders while it is");
     return p;
+}
+
+void PatrolRoute::check(const std::vector<ObjectRef>& points, LoadReport& report, const char* field) {
+    if (points.empty()) {
+        report.warn(field, "no patrol points; it does not patrol");
+        return;
+    }
+    for (size_t i = 0; i < points.size(); ++i)
+        if (!points[i]) {
+            report.warn(field, "patrol point " + std::to_string(i) + " of " + std::to_string(points.size()) +
+                                   " is not set; no patrol orders while it is drawn");
+            return;
+        }
 }
 
 int PatrolRoute::take_scene_points(std::vector<ObjectRef>& points, const std::string& prefix, int count, Script& who,

@@ -1,7 +1,6 @@
 #pragma once
 // An animal's way between its patrol points, on its navigation agent: the point an index
-// names (a missing one said once in the log) and the agent's orders. The four animal
-// scripts share it.
+// names and the agent's orders. The four animal scripts share it.
 
 #include <string>
 #include <vector>
@@ -14,13 +13,19 @@
 
 namespace fh {
 
+class LoadReport;
 class NavAgent;
 class Script;
 
 class PatrolRoute {
 public:
-    // The point at `index`, or null: said once, on behalf of `type` on `who`'s object.
-    SceneObject* point(const std::vector<ObjectRef>& points, int index, const Script& who, const char* type);
+    // The point at `index`, or null: said once in play, on behalf of `who`. A route that
+    // was checked at load had its empty list and unset points said then, so only an index
+    // out of the list is said here.
+    static SceneObject* point(const std::vector<ObjectRef>& points, int index, const Script& who,
+                              bool checked_at_load);
+    // At load: an empty route, or the first point left unset, in one warning on `field`.
+    static void check(const std::vector<ObjectRef>& points, LoadReport& report, const char* field);
     static void head_for(NavAgent* agent, Vec3 target);
     static void set_speed(NavAgent* agent, float speed);
 
@@ -35,8 +40,8 @@ public:
     // speed; at the point it idles while the timer runs down; with the timer spent it
     // walks to a point drawn at random. Exactly `radius` off with time left: no orders.
     template <class Animal>
-    void wander(Animal& a, float dt, const char* type, float radius, float threshold) {
-        SceneObject* p = point(a.WayPoints, a.index, a, type);
+    static void wander(Animal& a, float dt, bool checked_at_load, float radius, float threshold) {
+        SceneObject* p = point(a.WayPoints, a.index, a, checked_at_load);
         if (!p) return;
         const float dw = distance(a.transform().position(), p->transform().position());
         const float T = a.AnimTime;
@@ -52,13 +57,10 @@ public:
             a.AnimTime += 0.5f * dt;
             a.index = a.random().range(0, static_cast<int>(a.WayPoints.size()));
             a.walk();
-            if (SceneObject* next = point(a.WayPoints, a.index, a, type))
+            if (SceneObject* next = point(a.WayPoints, a.index, a, checked_at_load))
                 head_for(a.agent.get(), next->transform().position());
         }
     }
-
-private:
-    bool said_missing_ = false;
 };
 
 }  // namespace fh

@@ -62,8 +62,7 @@ void SurvivalAI::on_start() {
 
 void SurvivalAI::on_frame() {
     if (!MainCam) {
-        if (!said_no_camera_) log("SurvivalAI on " + object().path() + ": no object tagged MainCamera; no orders");
-        said_no_camera_ = true;
+        world().warn_once(*this, "no camera", "SurvivalAI on " + object().path() + ": no object tagged MainCamera; no orders");
         return;
     }
     const float d = distance(transform().position(), MainCam->transform().position());
@@ -155,7 +154,7 @@ void SurvivalAI::move(bool alarmed) {
 }
 
 SceneObject* SurvivalAI::patrol_point() {
-    return route_.point(WayPoints, index, *this, "SurvivalAI");
+    return PatrolRoute::point(WayPoints, index, *this, false);
 }
 
 void SurvivalAI::head_for(Vec3 target) { PatrolRoute::head_for(agent.get(), target); }

@@ -55,8 +55,6 @@ private:
     void quiet();
 
     bool dead_ = false;
-    bool said_no_camera_ = false;
-    PatrolRoute route_;
 };
 
 }  // namespace fh

@@ -24,10 +24,8 @@ void enemydetection::on_frame() {
     auto* physics = world().find_system<PhysicsSystem>();
     Camera* camera = Camera::main(world());
     if (!physics || !camera) {
-        bool& said = physics ? said_no_camera_ : said_no_physics_;
-        if (!said) log(std::string("enemydetection: no ") + (physics ? "main camera" : "physics system") +
-                       "; nothing is aimed at");
-        said = true;
+        const char* missing = physics ? "main camera" : "physics system";
+        world().warn_once(*this, missing, std::string("enemydetection: no ") + missing + "; nothing is aimed at");
         return;
     }
 

@@ -25,8 +25,6 @@ public:
 
 private:
     void hide_bar();
-    bool said_no_physics_ = false;
-    bool said_no_camera_ = false;
 };
 
 }  // namespace fh

@@ -47,10 +47,34 @@ const TypeInfo& Linker::static_type() {
     });
 }
 
+// A door that needs its lock to work and tolerates a missing bell.
+class Door : public Script {
+    FH_COMPONENT(Door)
+public:
+    ObjectRef lock;
+    ObjectRef bell;
+
+private:
+    void check_load(LoadReport& r) const {
+        if (!lock) r.error("lock", "not set; the door cannot open");
+        if (!bell) r.warn("bell", "not set; nobody hears the door");
+    }
+};
+
+const TypeInfo& Door::static_type() {
+    return define_type<Door>("Door", [](auto& t) {
+        t.template base<Script>();
+        t.field("lock", &Door::lock);
+        t.field("bell", &Door::bell);
+        t.check(&Door::check_load);
+    });
+}
+
 struct ContentTest : testing::Test {
     void SetUp() override {
         TypeRegistry::global().add<Recorder>();
         TypeRegistry::global().add<Linker>();
+        TypeRegistry::global().add<Door>();
         lib.attach(world);
         lib.add_template_text("Raptor", R"({
             "name": "Raptor", "tag": "Enemy",
@@ -146,6 +170,61 @@ TEST_F(ContentTest, TemplateInstantiatedAtRunTime) {
     EXPECT_EQ(made->path(), "/Raptor");
     EXPECT_EQ(journal().front(), "raptor.create");
     EXPECT_EQ(made->transform().find("Body/Head")->object().get_component<Linker>()->target.get(), made);
+}
+
+TEST_F(ContentTest, TemplateFieldsAreFoundInTheLibraryThatLoadsThemWhateverWorldCameLast) {
+    // A second scene set, made later and with no templates of its own, must not be asked.
+    World other;
+    ContentLibrary other_lib{"/nonexistent-content"};
+    other_lib.attach(other);
+    LogCapture log;
+    ASSERT_TRUE(load(R"({"objects": [{"name": "Spawner", "components": [{"type": "Linker", "spawn": "Raptor"}]}]})").empty());
+    auto* l = world.find_by_name("Spawner")->get_component<Linker>();
+    ASSERT_TRUE(l->spawn) << joined(log.lines());
+    EXPECT_EQ(l->spawn->name(), "Raptor");
+    EXPECT_TRUE(log.lines().empty()) << joined(log.lines());
+}
+
+TEST_F(ContentTest, LoadChecksWarnOnceAboutGapsAndRefuseAnUnworkableScene) {
+    LogCapture log;
+    ASSERT_TRUE(load(R"({"objects": [{"name": "Lock"},
+      {"name": "Hall", "children": [{"name": "Door", "components": [{"type": "Door", "lock": "/Lock"}]}]}]})").empty());
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"scene Test: /Hall/Door: Door.bell: not set; nobody hears the door"}));
+    EXPECT_NE(world.find_path("/Hall/Door"), nullptr);
+    log.clear();
+    world.step(0.1f);
+    EXPECT_TRUE(log.lines().empty()) << joined(log.lines());
+
+    // No lock: the scene cannot work and is not started; nothing of it stays.
+    lib.add_scene_text("Locked", R"({"objects": [{"name": "Door", "components": [
+        {"type": "Recorder", "label": "door"}, {"type": "Door", "bell": "~"}]}]})");
+    journal().clear();
+    log.clear();
+    EXPECT_FALSE(world.load_scene_now("Locked"));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"scene Locked: /Door: Door.lock: not set; the door cannot open"}));
+    EXPECT_EQ(world.find_path("/Door"), nullptr);
+    EXPECT_TRUE(journal().empty()) << "no hook of a refused scene runs: " << joined(journal());
+    EXPECT_EQ(world.active_scene_name(), "");
+}
+
+TEST_F(ContentTest, ATemplateMadeInPlayIsCheckedAtItsFirstCopy) {
+    lib.add_template_text("Bellless", R"({"name": "Bellless", "children": [{"name": "Lock"}],
+        "components": [{"type": "Door", "lock": "~/Lock"}]})");
+    lib.add_template_text("Lockless", R"({"name": "Lockless", "components": [{"type": "Door", "bell": "~"}]})");
+    ASSERT_TRUE(load(R"({"objects": [{"name": "Spawner", "components": [{"type": "Linker", "spawn": "Bellless"}]}]})").empty());
+    std::vector<std::string> errors;
+    TemplateRef bellless = lib.find_template("Bellless", errors);
+    TemplateRef lockless = lib.find_template("Lockless", errors);
+    ASSERT_TRUE(bellless && lockless) << joined(errors);
+    LogCapture log;
+    EXPECT_NE(world.instantiate(*bellless), nullptr);
+    EXPECT_NE(world.instantiate(*bellless), nullptr);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"template Bellless: /Bellless: Door.bell: not set; nobody hears the door"}));
+    log.clear();
+    EXPECT_EQ(world.instantiate(*lockless), nullptr);
+    EXPECT_EQ(world.instantiate(*lockless), nullptr);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"template Lockless: /Lockless: Door.lock: not set; the door cannot open"}));
+    EXPECT_EQ(world.find_path("/Lockless"), nullptr);
 }
 
 TEST_F(ContentTest, BadScenesAreRefusedNamingFileObjectAndField) {

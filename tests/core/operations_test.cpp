@@ -71,9 +71,9 @@ TEST_F(OperationsTest, FieldsAndStaticsThroughReflection) {
     const TypeInfo& t = Recorder::static_type();
     const FieldInfo* f = t.find_field("label");
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->set(on_root, Value(std::string("boss"))), "");
+    EXPECT_EQ(f->set(on_root, Value(std::string("boss")), {}), "");
     EXPECT_EQ(on_root.label, "boss");
-    EXPECT_NE(f->set(on_root, Value(3)), "");  // wrong kind is refused
+    EXPECT_NE(f->set(on_root, Value(3), {}), "");  // wrong kind is refused
     EXPECT_EQ(on_root.label, "boss");
     const StaticInfo* s = t.find_static("statics_survive");
     ASSERT_NE(s, nullptr);

@@ -19,6 +19,7 @@ struct SceneTest : testing::Test {
             return [name](World& w) {
                 SceneObject& o = w.create_object(name + "Root");
                 o.add_component<Recorder>().label = name;
+                return true;
             };
         });
     }
@@ -86,4 +87,25 @@ TEST_F(SceneTest, SceneThatCannotBeBuiltLeavesTheOldOne) {
     EXPECT_EQ(world.active_scene_name(), "One");
     EXPECT_NE(world.find_by_name("OneRoot"), nullptr);
     EXPECT_EQ(log.lines(), std::vector<std::string>{"no scene named Missing"}) << "the builder's reason, and no echo";
+}
+
+TEST_F(SceneTest, AMisuseIsSaidOnceForEachScriptThatMeetsIt) {
+    SceneObject& a = world.create_object("A");
+    SceneObject& b = world.create_object("B");
+    Recorder& ra = a.add_component<Recorder>();
+    Recorder& rb = b.add_component<Recorder>();
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        world.warn_once(ra, "no physics", "A: no physics " + std::to_string(i));
+        world.warn_once(ra, "no camera", "A: no camera");
+        world.warn_once(rb, "no physics", "B: no physics");
+    }
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"A: no physics 0", "A: no camera", "B: no physics"}));
+
+    // A new scene set is a new run: it says it again.
+    World next;
+    Recorder& rc = next.create_object("A").add_component<Recorder>();
+    log.clear();
+    next.warn_once(rc, "no physics", "A: no physics");
+    EXPECT_EQ(log.lines().size(), 1u);
 }

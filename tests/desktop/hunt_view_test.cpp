@@ -1,7 +1,7 @@
 // The three hunts as a player sees them in the window, driven through its console under
 // xvfb-run: the aimed raptor at the crosshair, sky above and ground below, each hunt its
-// own ground colour, the infrared glow and the muzzle flash. One screenshot of each hunt
-// stays in the build folder.
+// own ground colour, the infrared glow and the muzzle flash, and stars in a night sky.
+// One screenshot of each hunt stays in the build folder.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -161,6 +161,49 @@ TEST_P(HuntView, TheAimedRaptorSitsAtTheCrosshairUnderTheSkyGlowsInInfraredAndAS
             EXPECT_GT(gap(colour, ground), 60) << env << " and " << other << " look alike";
         }
     }
+}
+
+TEST_P(HuntView, ANightSkyHasStarsAndTheGroundUnderItNone) {
+    const std::string env = GetParam();
+    const std::string key = env == "Mountain" ? "MountainEnvLevel" : env == "Jungle" ? "ForestEnvLevel" : "IslandEnvLevel";
+    // Stage 5 is the night stage of every hunt.
+    const std::string commands = "pref set-int " + key + " 5\n"
+                                 "load " + env + "\n"
+                                 "step 3\n"
+                                 "click /Hunt/UI/ObjectivePanel/Start\n"
+                                 "set GameManager::Timer 600\n"
+                                 "step 150\n"
+                                 "look 200 -25\n"
+                                 "step 2\n"
+                                 "screenshot " + shot("up").string() + "\n"
+                                 "look 200 25\n"
+                                 "step 2\n"
+                                 "screenshot " + shot("down").string() + "\n"
+                                 "quit\n";
+    ASSERT_EQ(run(env, commands), 0) << log();
+    // Points of light on the dark, between the top bar and the controls: a bright pixel
+    // with dark all round it a few pixels off (the moon and the crosshair's ticks are wider).
+    auto points = [](const Picture& p, int x0, int y0, int x1, int y1) {
+        auto sum = [&](int x, int y) {
+            const Rgb c = p.at(x, y);
+            return c.r + c.g + c.b;
+        };
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += sum(x, y) > 360 && sum(x - 4, y) < 200 && sum(x + 4, y) < 200 && sum(x, y - 4) < 200 &&
+                             sum(x, y + 4) < 200
+                         ? 1
+                         : 0;
+        return n;
+    };
+    const Picture up = read_png<Picture>(shot("up"));
+    ASSERT_EQ(up.width, 1280) << log();
+    const Rgb sky = up.mean(250, 130, 1050, 420);
+    EXPECT_LT(sky.r + sky.g + sky.b, 150) << env << ": a night sky is dark";
+    EXPECT_GE(points(up, 250, 130, 1050, 420) - points(up, 590, 310, 690, 410), 20) << env << ": the crosshair left out";
+    const Picture down = read_png<Picture>(shot("down"));
+    EXPECT_EQ(points(down, 250, 420, 700, 700), 0) << env << ": no stars on the ground";
 }
 
 INSTANTIATE_TEST_SUITE_P(Hunts, HuntView, ::testing::Values("Mountain", "Jungle", "Island"));

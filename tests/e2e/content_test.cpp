@@ -227,6 +227,19 @@ TEST_F(ContentFiles, EveryTemplateLoads) {
     EXPECT_GE(count, 15);
 }
 
+TEST_F(ContentFiles, EverySceneOfTheListLoadsWithoutAWordAboutItsContent) {
+    std::vector<std::string> errors;
+    const std::vector<std::string> scenes = session.content().scene_list(errors);
+    ASSERT_GE(scenes.size(), 4u);
+    for (const std::string& scene : scenes) {
+        SCOPED_TRACE(scene);
+        LogCapture log;
+        ASSERT_TRUE(session.world().load_scene_now(scene));
+        // Lines about authored data name their file; the scripts' own start-up lines do not.
+        for (const std::string& l : log.lines()) EXPECT_EQ(l.find(".json: "), std::string::npos) << l;
+    }
+}
+
 TEST_F(ContentFiles, TheGunCategoriesDifferAtEveryLevel) {
     // Lines 0-11 damage, 12-23 force, 24-35 range; guns 0-3 sniper, 4-7 assault, 8-11 shotgun.
     auto lowest = [](int table, int category, int level) {

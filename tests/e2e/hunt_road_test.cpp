@@ -79,19 +79,25 @@ TEST_F(HuntRoad, TheCountdownRunningOutPaysTheFailedScore) {
 }
 
 TEST_F(HuntRoad, ThePlayerBittenToDeathLosesTheHunt) {
-    mountain(1);
-    const int before = cash();
-    const int failed = std::stoi(stage_field(1, "FailedScore"));
-    // Two bites left, and every dinosaur on the player's trail.
-    run("set /Player#FPSPlayer.hitPoints 15\nset GameManager::OneDeath true\n");
-    console.set_frame_time(1.0f / 30);
-    until_game_over(45);
+    // Two bites to death; 10.5 leaves half a hit point after the first, which is a death
+    // although the bar still shows a fraction (the hunt froze there, with no panel).
+    for (const char* hit_points : {"15", "10.5"}) {
+        SCOPED_TRACE(hit_points);
+        mountain(1);
+        const int before = cash();
+        const int failed = std::stoi(stage_field(1, "FailedScore"));
+        run(std::string("set /Player#FPSPlayer.hitPoints ") + hit_points + "\nset GameManager::OneDeath true\n");
+        console.set_frame_time(1.0f / 30);
+        until_game_over(45);
+        console.set_frame_time(1.0f / 60);
 
-    EXPECT_LT(std::stof(value("/Player#FPSPlayer.hitPoints")), 1);
-    EXPECT_EQ(std::stof(value("/Hunt/UI/GamePanel/Health#Slider.value")), 0);
-    EXPECT_EQ(cash(), before + failed);
-    EXPECT_EQ(value("/Ragdoll#RigidBody.mass"), "70") << "the death fade reached black and laid the ragdoll down";
-    EXPECT_FALSE(logged("TriggerEnter"));
+        EXPECT_LT(std::stof(value("/Player#FPSPlayer.hitPoints")), 1);
+        EXPECT_LT(std::stof(value("/Hunt/UI/GamePanel/Health#Slider.value")), 1);
+        EXPECT_EQ(value("time-scale"), "0") << "the game-over panel holds the hunt";
+        EXPECT_EQ(cash(), before + failed);
+        EXPECT_EQ(value("/Ragdoll#RigidBody.mass"), "70") << "the death fade reached black and laid the ragdoll down";
+        EXPECT_FALSE(logged("TriggerEnter"));
+    }
 }
 
 TEST_F(HuntRoad, ADinosaurReachingTheGuardedCampLosesTheHunt) {
@@ -109,8 +115,8 @@ TEST_F(HuntRoad, ADinosaurReachingTheGuardedCampLosesTheHunt) {
 }
 
 TEST_F(HuntRoad, ReachingTheKillTargetWithoutTheRequiredShotKindLoses) {
-    mountain(2);  // four kills, two of them by body shot
-    ASSERT_EQ(stage_field(2, "BodyShotKill"), "2");
+    mountain(2);  // four kills, one of them by body shot
+    ASSERT_EQ(stage_field(2, "BodyShotKill"), "1");
     const int before = cash();
     const int failed = std::stoi(stage_field(2, "FailedScore"));
     for (const char* raptor : {"Raptor1", "Raptor2", "Raptor3", "Raptor4"})
@@ -122,7 +128,7 @@ TEST_F(HuntRoad, ReachingTheKillTargetWithoutTheRequiredShotKindLoses) {
     until_game_over(4);
     EXPECT_FALSE(shown("/Hunt/UI/CompletePanel"));
     EXPECT_EQ(cash(), before + failed);
-    EXPECT_EQ(value("/Hunt/UI/GameOverPanel/BS#Text.text"), "\"0/2\"");
+    EXPECT_EQ(value("/Hunt/UI/GameOverPanel/BS#Text.text"), "\"0/1\"");
     EXPECT_EQ(value("/Hunt/UI/GameOverPanel/Kills#Text.text"), "\"4 / 4\"");
 }
 

@@ -1,6 +1,7 @@
 // Faults a player met in the real scenes, each on the road a player takes: pausing over
 // the objective, a finished hunt that could be resumed, armory texts that lagged behind
-// the store, silence after a game over, and a scope knob that zoomed out of the zoom.
+// the store, silence after a game over, a scope knob that zoomed out of the zoom, and
+// deadzone aiming that shot into the ground.
 
 #include "e2e/RoadFixture.h"
 
@@ -176,6 +177,13 @@ TEST_F(PlayerFaults, TheScopeKnobStaysAZoomAtAnyFrameRate) {
         EXPECT_EQ(std::stof(value(fov)), 32);
         EXPECT_EQ(std::stof(value(camera)), 32);
     }
+}
+
+TEST_F(PlayerFaults, DeadzoneAimingAtRestShootsWhereTheViewLooks) {
+    hunt("MountainEnvernment");
+    run("set /Player/Look#MouseLook.deadzone_aiming true\nstep 3\n");
+    // The gun in hand aims along the weapon root, not along the arm that holds it.
+    EXPECT_EQ(value("/Player/Look/Camera/Pivot/Weapons/ScoutRifle#Weapon.look_direction"), "(0, 0, 1)");
 }
 
 }  // namespace

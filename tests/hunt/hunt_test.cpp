@@ -370,19 +370,20 @@ TEST_F(HuntTest, InfraredSwitchTurnsTheActiveDinosaursAndTheAmbientLight) {
     EXPECT_EQ(AmbientLight::of(world)->colour, Color::white());
 }
 
-TEST_F(HuntTest, TheHealthBarEndsTheHuntAtZeroAndNotAbove) {
+TEST_F(HuntTest, TheHealthBarEndsTheHuntBelowOneHitPoint) {
     StageSpec plan;
     start_hunt(plan);
     begin();
     // Set without a hurt, so the player's own death fade stays out of it.
-    at("/Player").get_component<StandInPlayer>()->hitPoints = 0.5f;
+    at("/Player").get_component<StandInPlayer>()->hitPoints = 1;
     run(5);
-    EXPECT_FLOAT_EQ(at("/UI/Health").get_component<Slider>()->value(), 0.5f);
-    EXPECT_FALSE(gm().PDeath) << "a bar above 0 is a living player";
+    EXPECT_FLOAT_EQ(at("/UI/Health").get_component<Slider>()->value(), 1);
+    EXPECT_FALSE(gm().PDeath) << "one hit point is a living player";
     EXPECT_FALSE(shown("/UI/GameOverPanel"));
-    at("/Player").get_component<StandInPlayer>()->hitPoints = 0;
+    // The player dies below 1: a bar left at a fraction ends the hunt as an empty one does.
+    at("/Player").get_component<StandInPlayer>()->hitPoints = 0.5f;
     run(0.1);
-    EXPECT_TRUE(gm().PDeath) << "an empty bar starts the game over";
+    EXPECT_TRUE(gm().PDeath) << "half a hit point starts the game over";
 }
 
 TEST_F(HuntTest, APlayersDeathShowsTheRagdollThenTheGameOverPanel) {

@@ -109,8 +109,8 @@ protected:
     ClipPlayer& player() {
         auto& p = make<ClipPlayer>("Beast");
         auto* field = p.type_info().find_field("clips");
-        EXPECT_EQ(field->set(p, ValueList{Value("Walk:1:loop"), Value("Death:2.5")}), "");
-        EXPECT_EQ(p.type_info().find_field("default_clip")->set(p, Value("Walk")), "");
+        EXPECT_EQ(field->set(p, ValueList{Value("Walk:1:loop"), Value("Death:2.5")}, {}), "");
+        EXPECT_EQ(p.type_info().find_field("default_clip")->set(p, Value("Walk"), {}), "");
         return p;
     }
 };
@@ -184,7 +184,7 @@ TEST_F(ClipPlayerTest, DisablingStopsAndPlayOnStartPlaysTheDefaultWhenLive) {
 TEST(ClipPlayerAlone, WithoutAnAnimationSystemNothingPlaysAndItSaysSo) {
     World world;
     auto& p = world.create_object("Beast").add_component<ClipPlayer>();
-    ASSERT_EQ(p.type_info().find_field("clips")->set(p, ValueList{Value("Walk:1")}), "");
+    ASSERT_EQ(p.type_info().find_field("clips")->set(p, ValueList{Value("Walk:1")}, {}), "");
     LogCapture log;
     p.play("Walk");
     p.play("Walk");

@@ -78,6 +78,7 @@ TEST_F(AudioTest, EachSceneStartsAtFullVolumeUnpausedAndItsOwnScriptsSetTheLevel
         return [&](World& w) {
             w.create_object("Settings");
             if (level_set_by_scene >= 0) media.audio.set_master_volume(level_set_by_scene);
+            return true;
         };
     });
     // A game over muted the last scene and a pause held it.

@@ -75,7 +75,7 @@ TEST_F(WidgetTest, SliderAuthoredAndConsoleValuesAreClampedWhateverTheFieldOrder
     Slider& wide = at<Slider>("/Wide");
     const FieldInfo* value = wide.type_info().find_field("value");
     ASSERT_NE(value, nullptr);
-    EXPECT_EQ(value->set(wide, Value(40.0f)), "");
+    EXPECT_EQ(value->set(wide, Value(40.0f), {}), "");
     EXPECT_FLOAT_EQ(value->get(wide).as_float(), 10);
     EXPECT_FLOAT_EQ(wide.value(), 10);
 }
