@@ -17,17 +17,22 @@ run() {  # scene frames threads -> "wall-seconds cpu-seconds"
     local start end
     rm -f "$dir"/prefs.db*
     start=$(date +%s.%N)
-    env ${threads:+LP_NUM_THREADS=$threads} xvfb-run -a -s '-screen 0 1280x720x24' \
+    if ! env ${threads:+LP_NUM_THREADS=$threads} xvfb-run -a -s '-screen 0 1280x720x24' \
         /usr/bin/time -f '%U %S' -o "$dir/time" "$exe" window --scene "$scene" \
-        --width 1280 --height 720 --prefs "$dir/prefs.db" --commands "$dir/cmds" > /dev/null 2>&1
+        --width 1280 --height 720 --prefs "$dir/prefs.db" --commands "$dir/cmds" > "$dir/log" 2>&1; then
+        echo "hunt_view_fps: the $scene window did not run:" >&2
+        tail -5 "$dir/log" >&2
+        return 1
+    fi
     end=$(date +%s.%N)
     read -r user sys < "$dir/time"
     echo "$(echo "$end - $start" | bc -l) $(echo "$user + $sys" | bc -l)"
 }
 for scene in Mountain Jungle Island; do
     for threads in 1 ""; do
-        read -r short_wall short_cpu <<< "$(run "$scene" 60 "$threads")"
-        read -r long_wall long_cpu <<< "$(run "$scene" 660 "$threads")"
+        short=$(run "$scene" 60 "$threads") && long=$(run "$scene" 660 "$threads") || exit 1
+        read -r short_wall short_cpu <<< "$short"
+        read -r long_wall long_cpu <<< "$long"
         fps=$(echo "600 / ($long_wall - $short_wall)" | bc -l)
         cpu_fps=$(echo "600 / ($long_cpu - $short_cpu)" | bc -l)
         printf '%-9s threads=%-3s %6.1f fps  (%6.1f by processor time)\n' "$scene" "${threads:-all}" "$fps" "$cpu_fps"

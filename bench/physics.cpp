@@ -99,6 +99,30 @@ void BM_RaycastDownOntoTerrain(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastDownOntoTerrain)->Unit(benchmark::kMicrosecond);
 
+// The crosshair's ray: 400 m from eye height over the field at a herd standing 20-40 m
+// out, every third heading between two animals. Past an animal the ground is not walked.
+void BM_AimRayAtAHerdOverTerrain(benchmark::State& state) {
+    PhysicsWorld world;
+    add_ground(world);
+    for (int i = 0; i < 30; ++i) {
+        const float t = static_cast<float>(i * 12) * deg_to_rad, out = 20.0f + static_cast<float>(i % 3) * 10;
+        BodyDesc d;
+        d.shape = Shape::capsule(0.6f, 2);
+        d.position = {std::cos(t) * out, 2.5f, std::sin(t) * out};
+        world.add_body(d);
+    }
+    int hits = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const float t = static_cast<float>(i++ % 90) * 4 * deg_to_rad;
+        auto hit = world.raycast({0, 3, 0}, {std::cos(t), -0.005f, std::sin(t)}, 400);
+        hits += hit.has_value();
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit_share"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AimRayAtAHerdOverTerrain)->Unit(benchmark::kMicrosecond);
+
 // Rays as long as a gun's range may be written (2^31 m) or the console asks for, in
 // every direction: they stop where the world's bodies end.
 void BM_RaycastLongerThanTheWorld(benchmark::State& state) {

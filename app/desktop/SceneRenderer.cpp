@@ -12,6 +12,7 @@
 #include <numbers>
 #include <string>
 
+#include "app/desktop/GlProgram.h"
 #include "engine/core/Log.h"
 #include "engine/media/FrameBuilder.h"
 #include "engine/media/PeakShape.h"
@@ -26,6 +27,7 @@ constexpr float chunk_size = 64;           // m, static batch cells
 constexpr float small_radius = 1.6f;       // m, props this size go in the near-only batch
 constexpr float small_draw_distance = 90;  // m
 constexpr float coarse_from = 40;          // m, cells this far use the coarse shapes
+constexpr float coarse_below_px = 16;      // items smaller than this on screen (radius) use them too
 
 // Our cameras look along +z; GL's eye space looks along -z, so z is flipped last.
 Mat4 view_matrix(Vec3 position, Quat rotation) {
@@ -214,8 +216,6 @@ Indexed make_indexed(const std::vector<float>& flat) {
     return out;
 }
 
-// Shaders are written once for both GL 3.3 and GLES 3.0: only the version line differs.
-const char* const version_line = "#version 330 core\n";
 
 // Lighting and fog per vertex: cheap enough for a software rasteriser at full screen.
 const char* lit_vertex = R"(
@@ -419,45 +419,6 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum kind, const char* body) {
-    const GLuint s = glCreateShader(kind);
-    const char* parts[2] = {version_line, body};
-    glShaderSource(s, 2, parts, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char info[1024] = {};
-        glGetShaderInfoLog(s, sizeof info, nullptr, info);
-        log_line(std::string("window: a shader did not compile: ") + info);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-unsigned link(const char* vertex, const char* fragment, const char* name) {
-    const unsigned vs = compile(GL_VERTEX_SHADER, vertex);
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, fragment);
-    unsigned program = 0;
-    if (vs && fs) {
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            log_line(std::string("window: the ") + name + " shader did not link");
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return program;
-}
-
 enum LitUniform { u_mvp, u_model, u_normal, u_tint, u_glow, u_sun_dir, u_sun_colour, u_ambient, u_eye, u_fog_colour, u_fog_range,
                   u_light_count, u_light_place, u_light_colour, u_texture_offset, u_texture_tiling };
 enum SkyUniform { u_inverse_vp, u_vp, u_top, u_horizon, u_disc, u_to_disc, u_night, u_disc_pass, u_disc_centre, u_disc_right, u_disc_up,
@@ -513,8 +474,10 @@ SceneRenderer::SceneRenderer() {
     if (!ready()) return;
     for (PrimitiveMesh k : {PrimitiveMesh::cube, PrimitiveMesh::sphere, PrimitiveMesh::capsule, PrimitiveMesh::cylinder,
                             PrimitiveMesh::plane, PrimitiveMesh::quad, PrimitiveMesh::peak}) {
-        const Indexed shape = make_indexed(primitive_vertices(k));
-        primitives_[static_cast<int>(k)] = upload(shape.vertices, &shape.indices);
+        for (int q = 0; q < 2; ++q) {
+            const Indexed shape = make_indexed(primitive_vertices(k, q == 1));
+            primitives_[q][static_cast<int>(k)] = upload(shape.vertices, &shape.indices);
+        }
     }
     glGenVertexArrays(1, &screen_vao_);
     {
@@ -585,7 +548,8 @@ SceneRenderer::SceneRenderer() {
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (Mesh& m : primitives_) release(m);
+    for (auto& level : primitives_)
+        for (Mesh& m : level) release(m);
     release(batch_);
     for (Ground& g : grounds_) release(g.mesh);
     if (screen_vao_) glDeleteVertexArrays(1, &screen_vao_);
@@ -599,10 +563,10 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::build_programs() {
-    lit_.id = link(lit_vertex, lit_fragment, "scene");
-    plain_.id = link(lit_vertex, plain_fragment, "plain scene");
-    sky_.id = link(sky_vertex, sky_fragment, "sky");
-    screen_.id = link(screen_vertex, screen_fragment, "screen");
+    lit_.id = link_program(lit_vertex, lit_fragment, "scene");
+    plain_.id = link_program(lit_vertex, plain_fragment, "plain scene");
+    sky_.id = link_program(sky_vertex, sky_fragment, "sky");
+    screen_.id = link_program(screen_vertex, screen_fragment, "screen");
     const char* lit_names[] = {"mvp", "model", "normal_matrix", "tint", "glow", "sun_dir",
                                "sun_colour", "ambient", "eye", "fog_colour", "fog_range",
                                "light_count", "light_place", "light_colour", "texture_offset", "texture_tiling"};
@@ -837,6 +801,7 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         glViewport(cam.viewport_x, cam.viewport_y, cam.viewport_width, cam.viewport_height);
         eye_ = cam.position;
         fog_end_ = f.fog.end;
+        pixel_scale_ = 0.5f * static_cast<float>(cam.viewport_height) / std::tan(cam.field_of_view * 0.5f * deg_to_rad);
         view_projection_ = perspective(cam.field_of_view, cam.aspect(), cam.near_clip, cam.far_clip) *
                            view_matrix(cam.position, cam.rotation);
         // Frustum planes from the rows of the view-projection (points inside give ≥ 0).
@@ -930,7 +895,9 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         const std::size_t blended_from = static_cast<std::size_t>(solid_end - order_.begin());
         auto draw_item = [&](const FrameItem& i) {
             use(i.textured || lamps_reach(f, i.centre, i.radius));
-            const Mesh& mesh = primitives_[static_cast<int>(i.mesh)];
+            // Far animals are a few pixels across: their curves need few facets.
+            const bool coarse = i.radius * pixel_scale_ < coarse_below_px * distance(i.centre, eye_);
+            const Mesh& mesh = primitives_[coarse ? 1 : 0][static_cast<int>(i.mesh)];
             const Mat4 mvp = view_projection_ * i.world;
             float n[9];
             normal_matrix(i.world, n);

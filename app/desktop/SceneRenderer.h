@@ -76,7 +76,7 @@ private:
     bool lamps_reach(const FrameDescription& f, Vec3 centre, float radius) const;
 
     Program lit_, plain_, sky_, screen_;  // lit_ adds lamps and surface patterns to plain_
-    Mesh primitives_[7];
+    Mesh primitives_[2][7];  // fine, coarse
     Mesh batch_;
     unsigned screen_vao_ = 0;
     unsigned star_vao_ = 0, star_vbo_ = 0;
@@ -93,6 +93,7 @@ private:
     Vec3 eye_;
     float planes_[6][4] = {};
     float fog_end_ = 600;
+    float pixel_scale_ = 1;  // pixels per metre at a metre away
     FrameDescription frame_;
     int draw_calls_ = 0, drawn_items_ = 0;
     int lamp_count_ = 0;  // the frame's lamps

@@ -19,6 +19,7 @@
 #include "app/desktop/AudioDevice.h"
 #include "app/desktop/Clipboard.h"
 #include "app/desktop/ImageFile.h"
+#include "app/desktop/OverlayRenderer.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/SdlInput.h"
 #include "app/desktop/WidgetOverlay.h"
@@ -148,6 +149,8 @@ int run_window(Session& session, const WindowOptions& options, WindowWatcher* wa
 
     SceneRenderer renderer;
     if (!renderer.ready()) return 1;
+    OverlayRenderer overlay_gl;
+    if (!overlay_gl.ready()) return 1;
     WidgetOverlay overlay;
 
     std::unique_ptr<WindowConsole> console;
@@ -260,7 +263,7 @@ int run_window(Session& session, const WindowOptions& options, WindowWatcher* wa
         ImGui::NewFrame();
         overlay.build(world, session.layout(), &session.ad_screen(), w, h, renderer.had_camera());
         ImGui::Render();
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        overlay_gl.draw(*ImGui::GetDrawData());
 
         // 5. Pictures of this frame.
         if (frame == shot_frame) {

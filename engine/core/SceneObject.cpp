@@ -1,14 +1,74 @@
 #include "engine/core/SceneObject.h"
 
+#include <atomic>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace fh {
 
-SceneObject::SceneObject(World& world, std::string name)
-    : world_(&world), id_(0), name_(std::move(name)), transform_(*this) {}
+namespace detail {
+thread_local constinit HandleSlots handle_slots;
+}  // namespace detail
 
-SceneObject::~SceneObject() = default;
+namespace {
+
+std::atomic<std::uint64_t> next_handle_serial{1};
+
+// The storage behind this thread's handle slots.
+struct HandleStore {
+    std::vector<std::uint64_t> serials;
+    std::vector<std::uint32_t> free;
+    ~HandleStore();
+};
+// Set once the thread's store is gone: objects that outlive it (statics at exit) leave
+// it alone, and their handles read empty.
+thread_local bool handle_store_gone = false;
+thread_local HandleStore handle_store;
+
+HandleStore::~HandleStore() {
+    handle_store_gone = true;
+    detail::handle_slots = {};
+}
+
+void take_handle_slot(std::uint32_t& slot, std::uint64_t& serial) {
+    if (handle_store_gone) return;
+    HandleStore& store = handle_store;
+    if (store.free.empty()) {
+        slot = static_cast<std::uint32_t>(store.serials.size());
+        store.serials.push_back(0);
+    } else {
+        slot = store.free.back();
+        store.free.pop_back();
+    }
+    serial = next_handle_serial.fetch_add(1, std::memory_order_relaxed);
+    store.serials[slot] = serial;
+    detail::handle_slots = {store.serials.data(), static_cast<std::uint32_t>(store.serials.size())};
+}
+
+void give_handle_slot(std::uint32_t slot, std::uint64_t& serial) {
+    if (serial == 0) return;
+    serial = 0;
+    if (handle_store_gone) return;
+    HandleStore& store = handle_store;
+    store.serials[slot] = 0;
+    store.free.push_back(slot);
+}
+
+}  // namespace
+
+SceneObject::SceneObject(World& world, std::string name)
+    : world_(&world), id_(0), name_(std::move(name)), transform_(*this) {
+    take_handle_slot(handle_slot_, handle_serial_);
+}
+
+SceneObject::~SceneObject() { give_handle_slot(handle_slot_, handle_serial_); }
+
+void SceneObject::mark_destroyed() {
+    destroyed_ = true;
+    give_handle_slot(handle_slot_, handle_serial_);
+}
 
 void SceneObject::set_tag(std::string t) {
     tag_ = std::move(t);

@@ -13,7 +13,7 @@ namespace fh {
 
 class World;
 
-class SceneObject : public std::enable_shared_from_this<SceneObject> {
+class SceneObject {
 public:
     SceneObject(World& world, std::string name);
     ~SceneObject();
@@ -43,6 +43,9 @@ public:
 
     // Destroyed or waiting for the end of the frame to go.
     bool is_destroyed() const { return destroyed_; }
+    // What handles to it check: 0 once destroyed.
+    std::uint64_t handle_serial() const { return handle_serial_; }
+    std::uint32_t handle_slot() const { return handle_slot_; }
 
     // Components.
     template <class T, class... Args>
@@ -100,6 +103,8 @@ private:
     friend class World;
     friend class Transform;
     void update_active_in_hierarchy(bool parent_active);
+    // Marks it destroyed; its handles read empty from now on.
+    void mark_destroyed();
 
     World* world_;
     std::uint64_t id_;
@@ -109,6 +114,8 @@ private:
     bool active_self_ = true;
     bool active_in_hierarchy_ = true;
     bool destroyed_ = false;
+    std::uint32_t handle_slot_ = 0;
+    std::uint64_t handle_serial_ = 0;
     bool kept_ = false;  // survives scene loads
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

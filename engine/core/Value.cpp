@@ -8,14 +8,12 @@
 namespace fh {
 
 ObjectRef::ObjectRef(SceneObject* object) {
-    if (object) object_ = object->weak_from_this();
-}
-
-SceneObject* ObjectRef::get() const {
-    SceneObject* o = object_.lock().get();
-    // The shared pointer is held by the scene set alone, so the raw pointer stays valid
-    // while the object lives; a destroyed object reads empty.
-    return o && !o->is_destroyed() ? o : nullptr;
+    // A destroyed object has given its slot up: its handle is empty from the start.
+    if (object && object->handle_serial() != 0) {
+        object_ = object;
+        serial_ = object->handle_serial();
+        slot_ = object->handle_slot();
+    }
 }
 
 bool Value::as_bool() const {

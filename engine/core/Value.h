@@ -14,19 +14,36 @@ namespace fh {
 
 class SceneObject;
 
-// Weak handle to a scene object: reads empty once the object is destroyed.
+namespace detail {
+// This thread's handle slots: the serial of the object holding each, 0 when free. A
+// plain view, so reading a handle costs two loads and no atomic operation.
+struct HandleSlots {
+    const std::uint64_t* serials = nullptr;
+    std::uint32_t size = 0;
+};
+extern thread_local constinit HandleSlots handle_slots;
+}  // namespace detail
+
+// Weak handle to a scene object: reads empty once the object is destroyed. Trivially
+// copyable, so a compiler that destroys a copy twice cannot upset a count. Objects and
+// their handles belong to the thread that made them; elsewhere a handle reads empty.
 class ObjectRef {
 public:
     ObjectRef() = default;
     ObjectRef(SceneObject* object);  // NOLINT: a raw object converts to a handle
-    SceneObject* get() const;
+    SceneObject* get() const {
+        const detail::HandleSlots& slots = detail::handle_slots;
+        return slot_ < slots.size && slots.serials[slot_] == serial_ ? object_ : nullptr;
+    }
     SceneObject* operator->() const { return get(); }
     SceneObject& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const ObjectRef& o) const { return get() == o.get(); }
 
 private:
-    std::weak_ptr<SceneObject> object_;
+    SceneObject* object_ = nullptr;
+    std::uint64_t serial_ = 0;  // serials are unique in the process, never 0
+    std::uint32_t slot_ = static_cast<std::uint32_t>(-1);
 };
 
 // vec2 comes last so the kinds keep their numbers.

@@ -27,7 +27,7 @@ World::~World() {
     for (auto& s : sequences_)
         if (s.handle) s.handle.destroy();
     sequences_.clear();
-    for (auto& o : objects_) o->destroyed_ = true;
+    for (auto& o : objects_) o->mark_destroyed();
     objects_.clear();
     if (g_current == this) g_current = previous_current_;
 }
@@ -40,7 +40,10 @@ PrefStore& World::prefs() {
     return *prefs_;
 }
 
-void World::remove_system(System* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+void World::remove_system(System* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+    system_memo_.clear();
+}
 
 // ---- objects ----
 
@@ -55,6 +58,7 @@ SceneObject& World::create_object(std::string name, SceneObject* parent) {
 
 void World::component_attached(Component& c) {
     ++objects_version_;
+    for (System* s : systems_) s->component_added(c);
     if (auto* s = dynamic_cast<Script*>(&c)) scripts_.push_back(s);
     if (building_ == 0 && c.object().active_in_hierarchy()) {
         if (auto* s = dynamic_cast<Script*>(&c); s && !s->created_) {
@@ -185,7 +189,7 @@ void World::destroy_tree(SceneObject& root) {
         }
     }
     for (SceneObject* o : order) {
-        o->destroyed_ = true;
+        o->mark_destroyed();
         for (auto& c : o->components_) {
             auto* s = dynamic_cast<Script*>(c.get());
             if (!s || s->created_) c->on_destroy();  // a script never created has nothing to undo

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -29,6 +30,7 @@ public:
     virtual void end_of_frame() {}                        // after destructions and scene switch
     virtual void scene_starting() {}                      // the old scene is gone, the new one not yet built
     virtual void scene_switched() {}                      // a new scene has just been built
+    virtual void component_added(Component& /*c*/) {}     // attached to an object, built or not
 };
 
 // Something that can build objects: a template from the content folder.
@@ -66,14 +68,23 @@ public:
     PrefStore& prefs();
     void set_prefs(PrefStore* store) { prefs_ = store; }
     bool has_prefs() const { return prefs_ != nullptr; }
-    void add_system(System* s) { systems_.push_back(s); }
+    void add_system(System* s) {
+        systems_.push_back(s);
+        system_memo_.clear();
+    }
     void remove_system(System* s);
-    // The first system of a kind: how components reach their service.
+    // The first system of a kind: how components reach their service. Scripts ask every
+    // frame, so each kind's answer is kept until the systems change.
     template <class T>
     T* find_system() const {
+        const std::type_info& kind = typeid(T);
+        for (const SystemMemo& m : system_memo_)
+            if (*m.kind == kind) return static_cast<T*>(m.found);
+        T* found = nullptr;
         for (System* s : systems_)
-            if (auto* t = dynamic_cast<T*>(s)) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s))) break;
+        system_memo_.push_back({&kind, found});
+        return found;
     }
 
     // Objects. New objects are active; scripts added to them get on_create when
@@ -208,6 +219,11 @@ private:
     Random random_;
     PrefStore* prefs_ = nullptr;
     std::vector<System*> systems_;
+    struct SystemMemo {
+        const std::type_info* kind;
+        void* found;  // a T*, null when there is none
+    };
+    mutable std::vector<SystemMemo> system_memo_;
 
     std::vector<std::shared_ptr<SceneObject>> objects_;  // creation order
     std::vector<Script*> scripts_;                        // creation order; null when gone

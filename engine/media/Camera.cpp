@@ -79,11 +79,29 @@ Camera* find_main(World& world) {
 Camera* CameraSystem::main_camera(World& world) {
     const std::uint64_t version = world.objects_version();
     if (main_known_ && main_version_ == version) return main_ && qualifies_as_main(*main_) ? main_.get() : nullptr;
-    Camera* found = find_main(world);
+    if (!cameras_known_) {
+        // Cameras made before this system joined the world.
+        std::vector<Camera*> all;
+        for (const auto& o : world.objects()) o->get_components(all);
+        cameras_.assign(all.begin(), all.end());
+        cameras_known_ = true;
+    }
+    // As a look through the objects in creation order at each one's first camera finds it.
+    Camera* found = nullptr;
+    std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c; });
+    for (const Ref<Camera>& c : cameras_)
+        if (qualifies_as_main(*c) && (!found || c->object().id() < found->object().id()) &&
+            c->object().get_component<Camera>() == c.get())
+            found = c.get();
     main_ = found;
     main_version_ = version;
     main_known_ = true;
     return found;
+}
+
+void CameraSystem::component_added(Component& c) {
+    if (!cameras_known_) return;  // the first look gathers it
+    if (auto* camera = dynamic_cast<Camera*>(&c)) cameras_.push_back(camera);
 }
 
 Camera* Camera::main(World& world) {

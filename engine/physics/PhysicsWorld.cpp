@@ -250,6 +250,33 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(proxy); }
 };
 
+// A closest-hit ray tests the few small shapes (animals, their zones, props) along its
+// whole length first and only notes the terrain and meshes it crosses: their tests walk
+// cell by cell, so they are run afterwards and only as far as the nearest small hit.
+struct SmallShapesFirst final : btCollisionWorld::ClosestRayResultCallback {
+    static constexpr int most_noted = 8;  // more than this: the ground is cast again in full
+    RayFilter filter;
+    mutable const btCollisionObject* noted[most_noted] = {};
+    mutable int noted_count = 0;
+    SmallShapesFirst(const btVector3& from, const btVector3& to, RayFilter f)
+        : ClosestRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!filter.accepts(proxy)) return false;
+        if (!body_of(proxy)->terrain()) return true;
+        if (noted_count < most_noted) noted[noted_count] = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        ++noted_count;
+        return false;
+    }
+};
+
+struct TerrainOnly final : btCollisionWorld::ClosestRayResultCallback {
+    RayFilter filter;
+    TerrainOnly(const btVector3& from, const btVector3& to, RayFilter f) : ClosestRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.accepts(proxy) && body_of(proxy)->terrain();
+    }
+};
+
 // Collects the nearest hit on each body the ray crosses.
 struct AllRays final : btCollisionWorld::RayResultCallback {
     RayFilter filter;
@@ -941,17 +968,34 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 dir, float length, s
     const Vec3 unit = dir.normalized();
     length = usable_length(impl_->broadphase, from, unit, length);
     if (length <= 0) return std::nullopt;
-    btVector3 start = to_bt(from);
-    btVector3 end = to_bt(from + unit * length);
-    ClosestRay ray(start, end, RayFilter{layer_mask, include_triggers});
-    impl_->world.rayTest(start, end, ray);
+    const btVector3 start = to_bt(from);
+    const btVector3 end = to_bt(from + unit * length);
+    const RayFilter filter{layer_mask, include_triggers};
+    SmallShapesFirst small(start, end, filter);
+    impl_->world.rayTest(start, end, small);
+    // The terrain can only win in front of the nearest small hit.
+    const btScalar reach = small.hasHit() ? small.m_closestHitFraction : btScalar(1);
+    TerrainOnly terrain(start, start.lerp(end, reach), filter);
+    if (reach > 0 && small.noted_count > SmallShapesFirst::most_noted) {
+        impl_->world.rayTest(start, terrain.m_rayToWorld, terrain);
+    } else if (reach > 0) {
+        const btTransform ray_from(btMatrix3x3::getIdentity(), start), ray_to(btMatrix3x3::getIdentity(), terrain.m_rayToWorld);
+        for (int i = 0; i < small.noted_count; ++i) {
+            const btCollisionObject* o = small.noted[i];
+            btCollisionWorld::rayTestSingle(ray_from, ray_to, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
+                                            o->getWorldTransform(), terrain);
+        }
+    }
+    const btCollisionWorld::ClosestRayResultCallback& ray =
+        terrain.hasHit() ? static_cast<const btCollisionWorld::ClosestRayResultCallback&>(terrain) : small;
     if (!ray.hasHit()) return std::nullopt;
     const Body* b = body_of(ray.m_collisionObject);
     if (!b) return std::nullopt;
     btVector3 normal = ray.m_hitNormalWorld;
     if (normal.length2() > 0) normal.normalize();
-    return RayHit{from_bt(ray.m_hitPointWorld), from_bt(normal),
-                  static_cast<float>(ray.m_closestHitFraction) * length, b->id, b->user_value};
+    const btScalar fraction = terrain.hasHit() ? terrain.m_closestHitFraction * reach : small.m_closestHitFraction;
+    return RayHit{from_bt(ray.m_hitPointWorld), from_bt(normal), static_cast<float>(fraction) * length, b->id,
+                  b->user_value};
 }
 
 std::size_t PhysicsWorld::raycast_all(Vec3 from, Vec3 dir, float length, std::vector<RayHit>& hits,

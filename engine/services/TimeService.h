@@ -5,7 +5,8 @@
 //
 // The connection flag is true while the last fetch succeeded. A fetch is waitable:
 //   auto f = time->fetch();
-//   co_await until(f);          // f->done(); f->succeeded()
+//   WaitUntil fetched = until(f);  // named: GCC mishandles a temporary in a co_await
+//   co_await fetched;              // then f->done(); f->succeeded()
 // and its results (current()) are the moment the server reported, in UTC.
 
 #include <cstdint>

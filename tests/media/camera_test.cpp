@@ -130,6 +130,46 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraOnAnActiveObjectTaggedMainCamera) 
     EXPECT_EQ(Camera::main(world), nullptr);
 }
 
+// The camera system keeps its answer and looks among the cameras alone: it must still see
+// cameras made before it joined, built but not yet started, second on their object, or
+// gone, and keep its answer through objects that come and go around it.
+TEST(CameraMain, TheSystemsAnswerFollowsTheCamerasHoweverTheyCome) {
+    World world;
+    auto tagged_camera = [&world](const char* name) -> Camera& {
+        SceneObject& o = world.create_object(name);
+        o.set_tag("MainCamera");
+        return o.add_component<Camera>();
+    };
+    Camera& before = tagged_camera("Before");  // before the system joins
+    MediaSystems media{world};
+    EXPECT_EQ(Camera::main(world), &before);
+
+    for (int i = 0; i < 3; ++i) world.destroy_now(world.create_object("Churn"));
+    EXPECT_EQ(Camera::main(world), &before);
+
+    before.set_enabled(false);
+    EXPECT_EQ(Camera::main(world), nullptr);
+    SceneObject& pair = world.create_object("Pair");
+    pair.set_tag("MainCamera");
+    Camera& off_first = pair.add_component<Camera>();
+    off_first.set_enabled(false);
+    pair.add_component<Camera>();  // an object counts by its first camera only
+    EXPECT_EQ(Camera::main(world), nullptr);
+
+    Camera* built = nullptr;
+    {
+        World::BuildScope scope(world);
+        built = &tagged_camera("Built");
+    }
+    EXPECT_EQ(Camera::main(world), built);  // found before its object is started, as a scan would
+    before.set_enabled(true);
+    EXPECT_EQ(Camera::main(world), &before);  // the earlier made wins
+    world.destroy_now(before.object());
+    EXPECT_EQ(Camera::main(world), built);
+    built->object().set_tag("Untagged");
+    EXPECT_EQ(Camera::main(world), nullptr);
+}
+
 TEST(CameraAlone, WithoutACameraSystemTheDefaultScreenIsUsedAndSaidOnce) {
     World world;
     auto& c = world.create_object("Eye").add_component<Camera>();

@@ -159,6 +159,84 @@ TEST_F(RayTest, ARayLongerThanTheWorldFindsWhatAShortOneFinds) {
     EXPECT_EQ(hit->body, ground);
 }
 
+// The closest hit looks at small shapes first and at the terrain only in front of them;
+// it must still find what a look at everything on the ray finds first.
+TEST_F(RayTest, TheClosestHitOverTerrainIsTheFirstOfAllHits) {
+    const BodyId ground = add_hunt_terrain(world);
+    const BodyId gate = add_box({0, 1, 7}, {1, 1, 0.2f}, 300, true);
+    add_box({20, -10, 20}, {1, 1, 1}, 400);  // under the ground: as if behind a hill
+    enum class Meets { near_box, far_box, gate, ground, nothing };
+    struct Case {
+        const char* name;
+        Vec3 from, dir;
+        bool triggers;
+        Meets meets;
+    } cases[] = {
+        {"level at the near box", {0, 0.5f, -20}, {0, 0, 1}, false, Meets::near_box},
+        {"down onto its top", {0, 10, 5}, {0, -1, 0}, false, Meets::near_box},
+        {"down in front of it", {0, 10, 2}, {0, -1, 0}, false, Meets::ground},
+        {"slanting into the ground before it", {0, 3, -10}, {0, -0.3f, 1}, false, Meets::ground},
+        {"through the gate unless triggers count", {0, 0.8f, 6.2f}, {0, 0, 1}, false, Meets::far_box},
+        {"the gate when triggers count", {0, 0.8f, 6.2f}, {0, 0, 1}, true, Meets::gate},
+        {"at a box behind the ground", {20, 10, 20}, {0, -1, 0}, false, Meets::ground},
+        {"past every box to a far hill", {0, 1, 0}, {1, -0.01f, 0.3f}, false, Meets::ground},
+        {"up into the sky", {0, 1, 0}, {0, 1, 0}, false, Meets::nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<RayHit> hit = world.raycast(c.from, c.dir, 400, all_layers, c.triggers);
+        std::vector<RayHit> all;
+        world.raycast_all(c.from, c.dir, 400, all, all_layers, c.triggers);
+        ASSERT_EQ(hit.has_value(), !all.empty());
+        const BodyId expected[] = {near_box, far_box, gate, ground, {}};
+        if (c.meets == Meets::nothing) {
+            EXPECT_FALSE(hit);
+            continue;
+        }
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->body, expected[static_cast<int>(c.meets)]);
+        EXPECT_EQ(hit->body, all.front().body);
+        expect_near(hit->point, all.front().point, 1e-3f);
+        expect_near(hit->normal, all.front().normal, 1e-3f);
+        EXPECT_NEAR(hit->distance, all.front().distance, 1e-3f);
+        EXPECT_NEAR(hit->distance, (hit->point - c.from).length(), 1e-3f);
+    }
+}
+
+// Ground in many pieces, each noted by the first pass and met in the second.
+TEST(RayOverTiles, ARayOverMoreGroundPiecesThanAreNotedStillMeetsTheNearest) {
+    PhysicsWorld world;
+    std::vector<BodyId> tiles;
+    for (int i = 0; i < 12; ++i) {
+        HeightField f;
+        f.columns = f.rows = 3;
+        f.cell_size = 1;
+        f.heights.assign(9, 0.0f);
+        if (i == 11) f.heights = {0, 0.5f, 1, 0, 0.5f, 1, 0, 0.5f, 1};  // the last one rises
+        BodyDesc d;
+        d.shape = Shape::height_field(std::move(f));
+        d.position = {static_cast<float>(i) * 2, 0, 0};
+        tiles.push_back(world.add_body(d));
+    }
+    BodyDesc box;
+    box.shape = Shape::box({0.5f, 0.5f, 0.5f});
+    box.position = {20, 3, 1};
+    const BodyId on_top = world.add_body(box);
+    // Just over the flat ones, crossing all of them, into the rise; then down onto the box.
+    const std::optional<RayHit> along = world.raycast({-1, 0.01f, 1}, {1, 0, 0}, 100);
+    std::vector<RayHit> all;
+    world.raycast_all({-1, 0.01f, 1}, {1, 0, 0}, 100, all);
+    ASSERT_TRUE(along);
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(along->body, all.front().body);
+    EXPECT_EQ(along->body, tiles.back());
+    EXPECT_NEAR(along->distance, all.front().distance, 1e-3f);
+    const std::optional<RayHit> down = world.raycast({20, 10, 1}, {0, -1, 0}, 100);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->body, on_top);
+    EXPECT_NEAR(down->distance, 6.5f, 1e-3f);
+}
+
 TEST(ShapeSizeTest, RayFromAboveMeetsEachShapeAtItsTop) {
     const ShapeTop cases[] = {
         {"box", Shape::box({1, 0.25f, 1}), {}, 0.25f},

@@ -1,0 +1,58 @@
+#include "app/desktop/GlProgram.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace fh {
+
+namespace {
+
+const char* const version_line = "#version 330 core\n";
+
+unsigned compile(GLenum kind, const char* body) {
+    const GLuint s = glCreateShader(kind);
+    const char* parts[2] = {version_line, body};
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        log_line(std::string("window: a shader did not compile: ") + info);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+unsigned link_program(const char* vertex, const char* fragment, const char* name) {
+    const unsigned vs = compile(GL_VERTEX_SHADER, vertex);
+    const unsigned fs = compile(GL_FRAGMENT_SHADER, fragment);
+    unsigned program = 0;
+    if (vs && fs) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            log_line(std::string("window: the ") + name + " shader did not link");
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return program;
+}
+
+}  // namespace fh
