@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "tests/ShellCommand.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -55,15 +57,11 @@ protected:
         const std::string err_file = (dir_ / "stderr.txt").string();
         cmd += " 2>" + shell_quoted(err_file);
 
+        const fh::test::ShellOutput shell = fh::test::run_shell(cmd);
         Outcome r;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) return r;
-        std::array<char, 4096> buf{};
-        while (const std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) r.out.append(buf.data(), n);
-        const int status = pclose(pipe);
-        r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(err_file);
-        r.err.assign(std::istreambuf_iterator<char>(in), {});
+        r.exit_code = shell.code;
+        r.out = shell.out;
+        r.err = fh::test::read_whole_file(err_file);
         return r;
     }
 

@@ -8,22 +8,13 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "tests/ShellCommand.h"
+
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-};
+using Result = fh::test::ShellOutput;
 
-Result run(const std::string& args) {
-    std::string cmd = std::string(FERNHOLLOW_EXE) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+Result run(const std::string& args) { return fh::test::run_shell(std::string(FERNHOLLOW_EXE) + " " + args + " 2>&1"); }
 
 std::string bad_commands();
 

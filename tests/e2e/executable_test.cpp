@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/Session.h"
+#include "tests/ShellCommand.h"
 
 namespace {
 
@@ -27,12 +28,8 @@ Result run(const std::string& args, bool with_log = false) {
     // No display: "play" without --headless must refuse rather than open a window.
     const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(FERNHOLLOW_EXE) +
                             " " + args + (with_log ? " 2>&1" : " 2>/dev/null");
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    const fh::test::ShellOutput r = fh::test::run_shell(cmd);
+    return {r.code, r.out};
 }
 
 struct Executable : testing::Test {

@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/ShellCommand.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,19 +39,10 @@ struct Replay : testing::Test {
     Result run(const std::string& args) const {
         const std::string err = (dir / "stderr.txt").string();
         const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(FERNHOLLOW_EXE) + " " + args + " 2>" + err;
-        FILE* p = popen(cmd.c_str(), "r");
-        std::string out;
-        std::array<char, 4096> buf;
-        while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-        const int status = pclose(p);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, read(err)};
+        const fh::test::ShellOutput r = fh::test::run_shell(cmd);
+        return {r.code, r.out, read(err)};
     }
-    static std::string read(const fs::path& f) {
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string read(const fs::path& f) { return fh::test::read_whole_file(f); }
     static void write(const fs::path& f, const std::string& text) { std::ofstream(f, std::ios::binary) << text; }
     std::string path(const std::string& name) const { return (dir / name).string(); }
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "services/SntpResponder.h"
+#include "tests/ShellCommand.h"
 
 namespace {
 
@@ -34,12 +35,9 @@ struct RewardsExecutable : testing::Test {
         std::ofstream(commands) << lines;
         const std::string cmd = before + std::string(FERNHOLLOW_EXE) + " run --headless --scene Menu --strict --prefs " +
                                 (dir / "prefs.sqlite3").string() + " --commands " + commands + " " + extra + " 2>&1";
-        FILE* p = popen(cmd.c_str(), "r");
-        std::string out;
-        std::array<char, 4096> buf;
-        while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-        EXPECT_EQ(pclose(p), 0) << out;
-        return out;
+        const fh::test::ShellOutput r = fh::test::run_shell(cmd);
+        EXPECT_EQ(r.code, 0) << r.out;
+        return r.out;
     }
     // The store tool, on the same store.
     void prefs(const std::string& args) {

@@ -8,6 +8,7 @@
 
 #include "app/commands/SceneryCommands.h"
 #include "e2e/RoadFixture.h"
+#include "tests/ShellCommand.h"
 
 using namespace fh;
 using namespace fh::test;
@@ -145,11 +146,9 @@ std::string torch_run(int seed) {
                             "step 10\nget /Camp/Torch1/Flame#Light.intensity\nget /Camp/Fire#Light.intensity\n"
                             "step 10\nget /Camp/Torch1/Flame#Light.intensity\nget /Camp/Fire#Light.intensity\n"
                             "step 40\nget /Camp/Torch1/Flame#Light.intensity\nget /Camp/Fire#Light.intensity\nEOF\n";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    EXPECT_EQ(pclose(p), 0) << out;
+    const fh::test::ShellOutput r = fh::test::run_shell(cmd);
+    EXPECT_EQ(r.code, 0) << r.out;
+    const std::string& out = r.out;
     std::string lines;
     for (size_t at = out.find("Light.intensity = "); at != std::string::npos; at = out.find("Light.intensity = ", at + 1))
         lines += out.substr(at, out.find('\n', at) - at) + "\n";

@@ -1,0 +1,37 @@
+#pragma once
+// Runs a shell command line as the end-to-end tests do: its standard output read whole,
+// and its exit code (-1 when it did not exit normally, e.g. killed by a signal).
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fh::test {
+
+struct ShellOutput {
+    int code = -1;
+    std::string out;
+};
+
+inline ShellOutput run_shell(const std::string& command) {
+    ShellOutput r;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    while (const std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+inline std::string read_whole_file(const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace fh::test
