@@ -235,8 +235,17 @@ private:
     std::uint64_t next_id_ = 1;
     std::uint64_t objects_version_ = 0;
 
-    // (object id, component type, misuse) already said by warn_once
-    std::set<std::tuple<std::uint64_t, const TypeInfo*, std::string>, std::less<>> warned_;
+    // (object id, component type, misuse) already said by warn_once, looked up by a view of
+    // the misuse so a repeat costs no allocation
+    struct WarnedLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return std::tuple(std::get<0>(a), std::get<1>(a), std::string_view(std::get<2>(a))) <
+                   std::tuple(std::get<0>(b), std::get<1>(b), std::string_view(std::get<2>(b)));
+        }
+    };
+    std::set<std::tuple<std::uint64_t, const TypeInfo*, std::string>, WarnedLess> warned_;
 
     SceneBuilder scene_builder_;
     TemplateFinder template_finder_;
