@@ -1,6 +1,7 @@
 #pragma once
 // Runs a shell command line as the end-to-end tests do: its standard output read whole,
-// and its exit code (-1 when it did not exit normally, e.g. killed by a signal).
+// its exit code (-1 when it did not exit normally, e.g. killed by a signal), and its
+// standard error when it is sent to a file.
 
 #include <sys/wait.h>
 
@@ -16,7 +17,13 @@ namespace fh::test {
 struct ShellOutput {
     int code = -1;
     std::string out;
+    std::string err;
 };
+
+inline std::string read_whole_file(const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 inline ShellOutput run_shell(const std::string& command) {
     ShellOutput r;
@@ -29,9 +36,10 @@ inline ShellOutput run_shell(const std::string& command) {
     return r;
 }
 
-inline std::string read_whole_file(const std::filesystem::path& f) {
-    std::ifstream in(f, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+inline ShellOutput run_shell(const std::string& command, const std::filesystem::path& err_file) {
+    ShellOutput r = run_shell(command + " 2>'" + err_file.string() + "'");
+    r.err = read_whole_file(err_file);
+    return r;
 }
 
 }  // namespace fh::test

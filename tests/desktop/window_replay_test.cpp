@@ -20,11 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
+using Result = fh::test::ShellOutput;
 
 class WindowReplay : public ::testing::Test {
 protected:
@@ -41,10 +37,7 @@ protected:
     // The display and sound libraries' own leaks at exit are not the game's.
     static std::string in_window() { return "ASAN_OPTIONS=detect_leaks=0 " + xvfb_run(); }
     Result run(const std::string& prefix, const std::string& args) const {
-        const std::string err = path("stderr.txt");
-        const std::string cmd = prefix + std::string(FERNHOLLOW_EXE) + " " + args + " 2>" + err;
-        const fh::test::ShellOutput r = fh::test::run_shell(cmd);
-        return {r.code, r.out, read(err)};
+        return fh::test::run_shell(prefix + std::string(FERNHOLLOW_EXE) + " " + args, dir_ / "stderr.txt");
     }
     static std::string read(const std::string& f) { return fh::test::read_whole_file(f); }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }

@@ -21,11 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
+using Result = fh::test::ShellOutput;
 
 struct Replay : testing::Test {
     Replay() {
@@ -37,10 +33,8 @@ struct Replay : testing::Test {
     ~Replay() override { fs::remove_all(dir); }
 
     Result run(const std::string& args) const {
-        const std::string err = (dir / "stderr.txt").string();
-        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(FERNHOLLOW_EXE) + " " + args + " 2>" + err;
-        const fh::test::ShellOutput r = fh::test::run_shell(cmd);
-        return {r.code, r.out, read(err)};
+        return fh::test::run_shell("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(FERNHOLLOW_EXE) + " " + args,
+                                   dir / "stderr.txt");
     }
     static std::string read(const fs::path& f) { return fh::test::read_whole_file(f); }
     static void write(const fs::path& f, const std::string& text) { std::ofstream(f, std::ios::binary) << text; }
