@@ -359,14 +359,23 @@ void main() {
 }
 )";
 
+// No discard here: a shader that may discard loses the early depth test, and the sky
+// would then be shaded over the whole screen, ground and all.
 const char* sky_fragment = R"(
 precision mediump float;
 in vec3 shade;
+out vec4 frag;
+void main() { frag = vec4(shade, 1.0); }
+)";
+
+// The disc's quad, cut round; it is small, so its late depth test costs little.
+const char* disc_fragment = R"(
+precision mediump float;
+in vec3 shade;
 in vec2 uv;
-uniform float disc_pass;
 out vec4 frag;
 void main() {
-    if (disc_pass > 0.5 && disc_pass < 1.5 && dot(uv, uv) > 1.0) discard;
+    if (dot(uv, uv) > 1.0) discard;
     frag = vec4(shade, 1.0);
 }
 )";
@@ -558,7 +567,7 @@ SceneRenderer::~SceneRenderer() {
     if (sky_.vao) glDeleteVertexArrays(1, &sky_.vao);
     if (star_vbo_) glDeleteBuffers(1, &star_vbo_);
     if (star_vao_) glDeleteVertexArrays(1, &star_vao_);
-    for (Program* p : {&lit_, &plain_, &sky_, &screen_})
+    for (Program* p : {&lit_, &plain_, &sky_, &disc_, &screen_})
         if (p->id) glDeleteProgram(p->id);
 }
 
@@ -566,6 +575,7 @@ void SceneRenderer::build_programs() {
     lit_.id = link_program(lit_vertex, lit_fragment, "scene");
     plain_.id = link_program(lit_vertex, plain_fragment, "plain scene");
     sky_.id = link_program(sky_vertex, sky_fragment, "sky");
+    disc_.id = link_program(sky_vertex, disc_fragment, "sky disc");
     screen_.id = link_program(screen_vertex, screen_fragment, "screen");
     const char* lit_names[] = {"mvp", "model", "normal_matrix", "tint", "glow", "sun_dir",
                                "sun_colour", "ambient", "eye", "fog_colour", "fog_range",
@@ -576,6 +586,7 @@ void SceneRenderer::build_programs() {
                                "night",      "disc_pass", "disc_centre", "disc_right", "disc_up",
                                "sky_eye",    "star_reach"};
     for (int i = 0; sky_.id && i < 13; ++i) sky_.u[i] = glGetUniformLocation(sky_.id, sky_names[i]);
+    for (int i = 0; disc_.id && i < 13; ++i) disc_.u[i] = glGetUniformLocation(disc_.id, sky_names[i]);
     const char* screen_names[] = {"rect", "screen", "colour", "shape", "size"};
     for (int i = 0; screen_.id && i < 5; ++i) screen_.u[i] = glGetUniformLocation(screen_.id, screen_names[i]);
 }
@@ -1037,10 +1048,13 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         right = right.normalized();
         const Vec3 up = cross(to_disc, right).normalized();
         const float size = reach * std::tan(f.sky.disc_degrees * 0.5f * deg_to_rad);
-        glUniform3f(sky_.u[u_disc_centre], centre.x, centre.y, centre.z);
-        glUniform3f(sky_.u[u_disc_right], right.x * size, right.y * size, right.z * size);
-        glUniform3f(sky_.u[u_disc_up], up.x * size, up.y * size, up.z * size);
-        glUniform1f(sky_.u[u_disc_pass], 1);
+        glUseProgram(disc_.id);
+        glUniformMatrix4fv(disc_.u[u_vp], 1, GL_FALSE, view_projection_.m.data());
+        glUniform3f(disc_.u[u_disc], f.sky.disc.r, f.sky.disc.g, f.sky.disc.b);
+        glUniform3f(disc_.u[u_disc_centre], centre.x, centre.y, centre.z);
+        glUniform3f(disc_.u[u_disc_right], right.x * size, right.y * size, right.z * size);
+        glUniform3f(disc_.u[u_disc_up], up.x * size, up.y * size, up.z * size);
+        glUniform1f(disc_.u[u_disc_pass], 1);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(sky_.grid_count) * sizeof(unsigned)));
         draw_calls_ += 2;

@@ -23,7 +23,7 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // False when the shaders did not build (logged).
-    bool ready() const { return lit_.id != 0 && plain_.id != 0 && sky_.id != 0 && screen_.id != 0; }
+    bool ready() const { return lit_.id != 0 && plain_.id != 0 && sky_.id != 0 && disc_.id != 0 && screen_.id != 0; }
     // Describes the world's frame (kept between frames) and draws it.
     void draw(World& world, int width, int height);
     void draw(const FrameDescription& frame, int width, int height);
@@ -76,6 +76,7 @@ private:
     bool lamps_reach(const FrameDescription& f, Vec3 centre, float radius) const;
 
     Program lit_, plain_, sky_, screen_;  // lit_ adds lamps and surface patterns to plain_
+    Program disc_;                        // the sun or moon, drawn with the sky's geometry
     Mesh primitives_[2][7];  // fine, coarse
     Mesh batch_;
     unsigned screen_vao_ = 0;
