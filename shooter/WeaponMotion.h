@@ -26,7 +26,7 @@ public:
     float settle_s = 0.18f;     // authored; back at rest after this long
     float dip_degrees = 35;     // authored; tipped down while reloading
     float dip_m = 0.12f;        // authored; and lowered this far
-    Vec3 pivot;                 // authored; in the gun's own frame, what it tips about (the shoulder)
+    Vec3 pivot;                 // authored; the point, in the gun's own frame, it tips about
     float flash_s = 0.06f;      // authored; how long the flash shows (at least one drawn frame)
 
     void on_start() override;
