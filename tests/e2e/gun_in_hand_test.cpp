@@ -1,5 +1,6 @@
 // The gun in hand through the real player rig: the arm holding it takes the recoil and
-// the reload dip with it, for every gun of the armory.
+// the reload dip with it, for every gun of the armory, and is left at rest when the gun
+// is put away.
 
 #include "e2e/RoadFixture.h"
 #include "engine/core/SceneObject.h"
@@ -66,6 +67,18 @@ TEST_F(GunInHand, TheArmMovesWithEveryGunThroughItsKickAndReloadDipAndComesBackT
         expect_near(eye.inverse_transform_point(gun.position()), gun_rest, 1e-3f, "the gun at rest");
         expect_near(eye.inverse_transform_point(arm.position()), arm_rest, 1e-3f, "the arm at rest");
     }
+}
+
+TEST_F(GunInHand, AGunPutAwayMidReloadLeavesTheArmAtRest) {
+    mountain(1);
+    run("set GameManager::Timer 600\nstep 30\n");
+    const Transform& arm = at("/Player/Look/Camera/Pivot/Arms");
+    const Vec3 rest = arm.local_position();
+    run("click /Hunt/UI/Controls/Fire\nstep 90\nclick /Hunt/UI/Controls/Reload\nstep 15\n");
+    ASSERT_GT(distance(arm.local_position(), rest), 1e-3f) << "the arm is dipping with the gun";
+    run("call /Player/Look/Camera/Pivot/Weapons#WeaponSet SelectWeapon 0\nstep 60\n");
+    ASSERT_EQ(number("/Player/Look/Camera/Pivot/Weapons#WeaponSet.current_weapon"), 0);
+    expect_near(arm.local_position(), rest, 1e-4f, "the arm with the gun put away");
 }
 
 }  // namespace
