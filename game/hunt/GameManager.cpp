@@ -248,6 +248,8 @@ void GameManager::on_after_frame() {
     if (ended_ && !(LoadingPanel && LoadingPanel->active_self())) clock().set_scale(0);
 }
 
+bool GameManager::PanelOverHunt() const { return GamePanel && !GamePanel->active_in_hierarchy(); }
+
 // ---- the hunt ----
 
 void GameManager::ObjectivePanelOff() {

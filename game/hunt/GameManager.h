@@ -112,6 +112,10 @@ public:
     void on_frame() override;  // the frame step
     void on_after_frame() override;
 
+    // A panel (the objective, pause, the end, loading) is over the hunt's view: the game
+    // panel is not shown.
+    bool PanelOverHunt() const;
+
     // The hunt.
     void ObjectivePanelOff();
     void TimerF();

@@ -335,7 +335,9 @@ void FPSPlayer::on_frame() {
 }
 
 void FPSPlayer::on_after_frame() {
-    if (started_) crosshair_position();
+    if (!started_) return;
+    crosshair_position();
+    crosshair_under_panels();
 }
 
 void FPSPlayer::menu_key() {

@@ -243,6 +243,7 @@ private:
     void use_edges();
     void use_interaction();
     void crosshair_position();
+    void crosshair_under_panels();
     // Pieces.
     void update_health_display();
     void update_need_display(float points, std::vector<Ref<VitalText>>& texts, Ref<VitalText>& text,

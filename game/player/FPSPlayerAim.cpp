@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/ScreenTexture.h"
+#include "game/hunt/GameManager.h"
 #include "shooter/CameraRig.h"
 #include "shooter/Character.h"
 #include "shooter/CharacterPart.h"
@@ -234,6 +235,15 @@ void FPSPlayer::crosshair_position() {
     }
     hitmarkerColor.a = 0.2f;
     if (ScreenTexture* m = hitmarkerGuiTexture.get()) m->color = hitmarkerColor;
+}
+
+void FPSPlayer::crosshair_under_panels() {
+    // The crosshair and hit marker belong to the running hunt's view: a panel over it (the
+    // objective, pause, the end) hides them. Their objects, so the enabled flags stay ours.
+    const GameManager* hunt = GameManager::instance.get();
+    const bool shown = !(hunt && hunt->PanelOverHunt());
+    for (const ObjectRef* r : {&CrosshairGuiObjInstance, &hitmarkerGuiObjInstance})
+        if (SceneObject* o = r->get(); o && o->active_self() != shown) o->set_active(shown);
 }
 
 // ---------------------------------------------------------------------------

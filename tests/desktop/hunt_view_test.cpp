@@ -1,6 +1,7 @@
 // The three hunts as a player sees them in the window, driven through its console under
 // xvfb-run: the aimed raptor at the crosshair, sky above and ground below, each hunt its
-// own ground colour, the infrared glow and the muzzle flash, and stars in a night sky.
+// own ground colour, the infrared glow and the muzzle flash; at night stars over moonlit
+// ground and the raptor still plain at the crosshair.
 // One screenshot of each hunt stays in the build folder.
 
 #include <gtest/gtest.h>
@@ -58,6 +59,8 @@ struct Picture : Screenshot {
 
 // The raptor's rust-brown skin, lit or in shade.
 bool raptor_like(Rgb c) { return c.r > 60 && c.r * 10 > c.g * 14 && c.r > 2 * c.b + 10; }
+// At night, in the moon's bluish light: still redder than it is green or blue.
+bool raptor_by_moonlight(Rgb c) { return c.r > 35 && c.r > c.g + 12 && c.r > c.b + 12; }
 // The heat look: orange, bright.
 bool glowing(Rgb c) { return c.r > 200 && c.g > 90 && c.g < 200 && c.b < 90; }
 // The flash's own colour, drawn unlit: (1, 0.85, 0.35).
@@ -163,7 +166,7 @@ TEST_P(HuntView, TheAimedRaptorSitsAtTheCrosshairUnderTheSkyGlowsInInfraredAndAS
     }
 }
 
-TEST_P(HuntView, ANightSkyHasStarsAndTheGroundUnderItNone) {
+TEST_P(HuntView, ANightSkyHasStarsOverMoonlitGroundAndTheRaptorShows) {
     const std::string env = GetParam();
     const std::string key = env == "Mountain" ? "MountainEnvLevel" : env == "Jungle" ? "ForestEnvLevel" : "IslandEnvLevel";
     // Stage 5 is the night stage of every hunt.
@@ -179,6 +182,9 @@ TEST_P(HuntView, ANightSkyHasStarsAndTheGroundUnderItNone) {
                                  "look 200 25\n"
                                  "step 2\n"
                                  "screenshot " + shot("down").string() + "\n"
+                                 "aim /Stages/Stage5/Raptor1/Body\n"
+                                 "step 2\n"
+                                 "screenshot " + shot("aimed").string() + "\n"
                                  "quit\n";
     ASSERT_EQ(run(env, commands), 0) << log();
     // Points of light on the dark, between the top bar and the controls: a bright pixel
@@ -204,6 +210,13 @@ TEST_P(HuntView, ANightSkyHasStarsAndTheGroundUnderItNone) {
     EXPECT_GE(points(up, 250, 130, 1050, 420) - points(up, 590, 310, 690, 410), 20) << env << ": the crosshair left out";
     const Picture down = read_png<Picture>(shot("down"));
     EXPECT_EQ(points(down, 250, 420, 700, 700), 0) << env << ": no stars on the ground";
+    // The moon lights the ground enough to read it, brighter than the sky over it.
+    const Rgb ground = down.mean(250, 420, 700, 700);
+    EXPECT_GE(ground.r + ground.g + ground.b, 110) << env << ": moonlit ground " << ground.r << "," << ground.g << "," << ground.b;
+    EXPECT_GT(ground.r + ground.g + ground.b, sky.r + sky.g + sky.b) << env;
+    const Picture aimed = read_png<Picture>(shot("aimed"));
+    EXPECT_GE(aimed.around_centre(5, raptor_by_moonlight), 10) << env << ": the raptor at the crosshair";
+    EXPECT_FALSE(raptor_by_moonlight(ground)) << env;
 }
 
 INSTANTIATE_TEST_SUITE_P(Hunts, HuntView, ::testing::Values("Mountain", "Jungle", "Island"));

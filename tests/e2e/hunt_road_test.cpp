@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "e2e/RoadFixture.h"
+#include "engine/media/FrameBuilder.h"
 
 using namespace fh;
 using namespace fh::test;
@@ -34,6 +35,13 @@ struct HuntRoad : RoadFixture {
         for (float t = 0; t < seconds && !shown("/Hunt/UI/GameOverPanel"); t += 0.5f) run("step-seconds 0.5\n");
         ASSERT_TRUE(shown("/Hunt/UI/GameOverPanel"));
     }
+    // The screen pictures of that shape in the frame the window would draw now.
+    int pictures(ScreenShape shape) {
+        describe_frame(session.world(), 1280, 720, frame);
+        return static_cast<int>(std::count_if(frame.screen.begin(), frame.screen.end(),
+                                              [shape](const FrameScreenPicture& p) { return p.shape == shape; }));
+    }
+    FrameDescription frame;
     bool logged(const std::string& line) {
         const auto& lines = log.lines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -169,6 +177,35 @@ TEST_F(HuntRoad, PausingFreezesTheHuntAndResumingRunsIt) {
     EXPECT_EQ(value("time-scale"), "1");
     EXPECT_EQ(value("/Hunt/UI/Controls#CanvasGroup.alpha"), "1");
     EXPECT_NEAR(std::stof(value("GameManager::Timer")), paused_at - 1, 0.05f);
+}
+
+TEST_F(HuntRoad, TheCrosshairAndHitMarkerAreDrawnOnlyWhileNoPanelCoversTheHunt) {
+    // The crosshair in the frame, and the reticle's ring among the widgets.
+    const std::string ring = "/Hunt/UI/GamePanel/HipReticle";
+    run("pref set-int MountainEnvLevel 1\nload Mountain\nstep 3\n");
+    ASSERT_TRUE(shown("/Hunt/UI/ObjectivePanel"));
+    EXPECT_EQ(pictures(ScreenShape::crosshair), 0) << "under the objective panel";
+    EXPECT_FALSE(shown(ring));
+
+    run("click /Hunt/UI/ObjectivePanel/Start\nset GameManager::Timer 600\nstep 2\ncall #FPSPlayer UpdateHitTime\nstep 1\n");
+    EXPECT_EQ(pictures(ScreenShape::crosshair), 1) << "the hunt running";
+    EXPECT_TRUE(shown(ring));
+    EXPECT_EQ(pictures(ScreenShape::hitmarker), 1) << "a hit just now";
+
+    // Paused at once, the hit marker's moment has not run out: the panel hides it anyway.
+    run("call #FPSPlayer UpdateHitTime\nclick /Hunt/UI/Controls/Pause\nstep 1\n");
+    ASSERT_TRUE(shown("/Hunt/UI/PausePanel"));
+    EXPECT_EQ(pictures(ScreenShape::crosshair), 0) << "paused";
+    EXPECT_EQ(pictures(ScreenShape::hitmarker), 0) << "paused";
+    EXPECT_FALSE(shown(ring));
+
+    run("click /Hunt/UI/PausePanel/Resume\nstep 30\n");
+    EXPECT_EQ(pictures(ScreenShape::crosshair), 1) << "resumed";
+
+    run("set GameManager::Timer 0.4\nstep 30\nstep-seconds 3.2\n");
+    ASSERT_TRUE(shown("/Hunt/UI/GameOverPanel"));
+    EXPECT_EQ(pictures(ScreenShape::crosshair), 0) << "game over";
+    EXPECT_FALSE(shown(ring));
 }
 
 TEST_F(HuntRoad, AnUpgradedGunsValuesReachTheHuntsWeapon) {
