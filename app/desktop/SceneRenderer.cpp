@@ -777,6 +777,26 @@ const SceneRenderer::Ground& SceneRenderer::ground_for(const FrameGround& g) {
     return grounds_.back();
 }
 
+// The lowest row of sky cells that shows anything above the horizon; sky_rows when the
+// view looks down at the ground alone. The horizon is a straight line on the screen, so a
+// cell whose corners all look below it lies wholly below it.
+int SceneRenderer::first_sky_row(const Mat4& inverse_vp) const {
+    auto unproject = [&](float x, float y, float z) {
+        const Mat4& m = inverse_vp;
+        const float w = m.at(3, 0) * x + m.at(3, 1) * y + m.at(3, 2) * z + m.at(3, 3);
+        return Vec3{m.at(0, 0) * x + m.at(0, 1) * y + m.at(0, 2) * z + m.at(0, 3),
+                    m.at(1, 0) * x + m.at(1, 1) * y + m.at(1, 2) * z + m.at(1, 3),
+                    m.at(2, 0) * x + m.at(2, 1) * y + m.at(2, 2) * z + m.at(2, 3)} * (1.0f / w);
+    };
+    for (int r = 0; r <= sky_rows; ++r)
+        for (int c = 0; c <= sky_columns; ++c) {
+            const float x = -1 + 2 * static_cast<float>(c) / sky_columns, y = -1 + 2 * static_cast<float>(r) / sky_rows;
+            const Vec3 d = unproject(x, y, 1) - unproject(x, y, -1);
+            if (d.y > -0.02f * d.length()) return std::max(0, r - 1);  // a little below, for the haze
+        }
+    return sky_rows;
+}
+
 // Whether a lamp of the frame reaches a draw's sphere.
 bool SceneRenderer::lamps_reach(const FrameDescription& f, Vec3 centre, float radius) const {
     for (int k = 0; k < lamp_count_; ++k) {
@@ -1028,7 +1048,14 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         glDepthMask(GL_FALSE);
         glBindVertexArray(sky_.vao);
         glUniform1f(sky_.u[u_disc_pass], 0);
-        glDrawElements(GL_TRIANGLES, sky_.grid_count, GL_UNSIGNED_INT, nullptr);
+        // Only the rows that reach above the horizon: below it the clear colour is the
+        // horizon's, and a software rasteriser pays for every block a draw covers, even
+        // where the depth test turns it away.
+        const int first_row = first_sky_row(inv);
+        const int per_row = sky_columns * 6;
+        if (first_row < sky_rows)
+            glDrawElements(GL_TRIANGLES, (sky_rows - first_row) * per_row, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(first_row * per_row) * sizeof(unsigned)));
         // Stars at night, before the moon so none is drawn over it: points at the far
         // plane, so they too show only where nothing was drawn.
         if (f.sky.night && star_count_ > 0) {
