@@ -50,17 +50,39 @@ void button(ImDrawList& dl, const SpriteBox& b, Color tint, bool pressed) {
                          to_imgui({1, 1, 1, 0.18f * tint.a}), round);
 }
 
+// The baked shapes' size in atlas texels: big enough that the largest thumb control is
+// barely magnified, its edge a one-texel ramp.
+constexpr int baked_radius = 64;
+// The ring's inner edge over its outer one: the thumb control's rim line at 0.96 of the
+// radius, 0.04 of it thick.
+constexpr float ring_inner = 0.94f / 0.98f;
+// Below this radius a baked shape would be shrunk so far its edge shimmers, and the
+// triangles are few anyway.
+constexpr float baked_from_radius = 24;
+
+void square_quad(ImDrawList& dl, ImVec2 c, float r, const ImVec2 uv[2], ImU32 colour) {
+    dl.AddImage(ImGui::GetIO().Fonts->TexID, {c.x - r, c.y - r}, {c.x + r, c.y + r}, uv[0], uv[1], colour);
+}
+
+void disc(ImDrawList& dl, ImVec2 c, float r, ImU32 colour, int segments, const RoundShapes& round) {
+    if (round.ready && r >= baked_from_radius) square_quad(dl, c, r, round.disc_uv, colour);
+    else dl.AddCircleFilled(c, r, colour, segments);
+}
+
 // A thumb control: a disc with a lit rim, the tint its colour.
-void round_button(ImDrawList& dl, const SpriteBox& b, Color tint, bool pressed) {
+void round_button(ImDrawList& dl, const SpriteBox& b, Color tint, bool pressed, const RoundShapes& round) {
     const ImVec2 c = b.at(0.5f, 0.5f);
     const float r = std::min(b.width(), b.height()) * 0.5f;
     const bool untinted = tint.r > 0.99f && tint.g > 0.99f && tint.b > 0.99f;
     const Color own = untinted ? Color{0.97f, 0.6f, 0.14f, tint.a} : tint;
     const Color base = pressed ? shade(own, 0.7f) : own;
-    dl.AddCircleFilled(c, r, to_imgui(shade(base, 0.5f)), 48);
-    dl.AddCircleFilled(c, r * (pressed ? 0.9f : 0.92f), to_imgui(base), 48);
-    if (!pressed) dl.AddCircleFilled({c.x, c.y - r * 0.25f}, r * 0.6f, to_imgui({1, 1, 1, 0.12f * tint.a}), 40);
-    dl.AddCircle(c, r * 0.96f, to_imgui({1, 1, 1, (pressed ? 0.7f : 0.35f) * tint.a}), 48, std::max(2.0f, r * 0.04f));
+    disc(dl, c, r, to_imgui(shade(base, 0.5f)), 48, round);
+    disc(dl, c, r * (pressed ? 0.9f : 0.92f), to_imgui(base), 48, round);
+    if (!pressed) disc(dl, {c.x, c.y - r * 0.25f}, r * 0.6f, to_imgui({1, 1, 1, 0.12f * tint.a}), 40, round);
+    const ImU32 rim = to_imgui({1, 1, 1, (pressed ? 0.7f : 0.35f) * tint.a});
+    const float thickness = std::max(2.0f, r * 0.04f);
+    if (round.ready && r * 0.04f >= 2.0f) square_quad(dl, c, r * 0.98f, round.ring_uv, rim);
+    else dl.AddCircle(c, r * 0.96f, rim, 48, thickness);
 }
 
 void card(ImDrawList& dl, const SpriteBox& b, Color tint, bool selected) {
@@ -298,7 +320,44 @@ float sprite_aspect(std::string_view name) {
     return 0;
 }
 
-void draw_sprite(ImDrawList& dl, std::string_view name, const SpriteBox& b, Color tint) {
+RoundShapes bake_round_shapes(ImFontAtlas& atlas) {
+    constexpr int side = 2 * baked_radius + 2;  // a texel of clear edge round each
+    const int disc_id = atlas.AddCustomRectRegular(side, side);
+    const int ring_id = atlas.AddCustomRectRegular(side, side);
+    RoundShapes out;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);  // builds the atlas
+    if (!pixels || disc_id < 0 || ring_id < 0) {
+        log_line("interface: no room for the round shapes in the widgets' texture; round controls are drawn from triangles");
+        return out;
+    }
+    // Coverage of a pixel by a disc, with a one-texel ramp across the edge.
+    auto inside = [](float d, float radius) { return std::clamp(radius - d + 0.5f, 0.0f, 1.0f); };
+    for (int which = 0; which < 2; ++which) {
+        const ImFontAtlasCustomRect* rect = atlas.GetCustomRectByIndex(which == 0 ? disc_id : ring_id);
+        if (!rect->IsPacked()) return out;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const float d = std::hypot(static_cast<float>(x) + 0.5f - side * 0.5f, static_cast<float>(y) + 0.5f - side * 0.5f);
+                float a = inside(d, baked_radius);
+                if (which == 1) a = std::max(0.0f, a - inside(d, baked_radius * ring_inner));
+                unsigned char* p = pixels + (static_cast<std::size_t>(rect->Y + y) * static_cast<std::size_t>(width) +
+                                             static_cast<std::size_t>(rect->X + x)) * 4;
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<unsigned char>(std::lround(a * 255));
+            }
+        // The quad spans the disc's own square, the clear texel left outside.
+        ImVec2* uv = which == 0 ? out.disc_uv : out.ring_uv;
+        uv[0] = {static_cast<float>(rect->X + 1) / static_cast<float>(width), static_cast<float>(rect->Y + 1) / static_cast<float>(height)};
+        uv[1] = {static_cast<float>(rect->X + side - 1) / static_cast<float>(width),
+                 static_cast<float>(rect->Y + side - 1) / static_cast<float>(height)};
+    }
+    out.ready = true;
+    return out;
+}
+
+void draw_sprite(ImDrawList& dl, std::string_view name, const SpriteBox& b, Color tint, const RoundShapes& round) {
     if (b.width() <= 0 || b.height() <= 0 || tint.a <= 0) return;
     const ImVec2 c = centre_of(b);
     const float r = radius_of(b);
@@ -309,7 +368,7 @@ void draw_sprite(ImDrawList& dl, std::string_view name, const SpriteBox& b, Colo
     } else if (name == "button" || name == "button_pressed") {
         button(dl, b, tint, name == "button_pressed");
     } else if (name == "round_button" || name == "round_button_pressed") {
-        round_button(dl, b, tint, name == "round_button_pressed");
+        round_button(dl, b, tint, name == "round_button_pressed", round);
     } else if (name == "panel") {
         const float round = std::min(std::min(b.width(), b.height()) * 0.05f, 20.0f);
         dl.AddRectFilled(b.min, b.max, to_imgui(tint), round);

@@ -20,8 +20,21 @@ struct SpriteBox {
     ImVec2 at(float fx, float fy) const { return {min.x + fx * width(), min.y + fy * height()}; }
 };
 
+// A disc and the thumb controls' rim ring, baked once into the widgets' texture (the font
+// atlas) so a big round shape is one textured quad, not hundreds of thin triangles a
+// software rasteriser pays for one by one.
+struct RoundShapes {
+    ImVec2 disc_uv[2] = {}, ring_uv[2] = {};
+    bool ready = false;
+};
+// Makes room for the shapes in the atlas, builds it and draws them into its pixels; call
+// before the atlas's texture is made. Not ready (round shapes drawn from triangles) when
+// the atlas cannot hold them.
+RoundShapes bake_round_shapes(ImFontAtlas& atlas);
+
 // Draws the sprite filling the box, tinted (multiplied) by the colour.
-void draw_sprite(ImDrawList& dl, std::string_view name, const SpriteBox& box, Color tint);
+void draw_sprite(ImDrawList& dl, std::string_view name, const SpriteBox& box, Color tint,
+                 const RoundShapes& round);
 // The sprite's own width / height, for preserve_aspect; 0 when it has none (it stretches).
 float sprite_aspect(std::string_view name);
 // Gun silhouettes by gun index 0–11 (snipers 0–3, assaults 4–7, shotguns 8–11).

@@ -47,7 +47,8 @@ SpriteBox fit_aspect(const SpriteBox& b, float aspect) {
     return {{c.x - w * 0.5f, c.y - h * 0.5f}, {c.x + w * 0.5f, c.y + h * 0.5f}};
 }
 
-void draw_image(ImDrawList& dl, const Image& img, const Button* button, const SpriteBox& full, float alpha) {
+void draw_image(ImDrawList& dl, const Image& img, const Button* button, const SpriteBox& full, float alpha,
+                const RoundShapes& round) {
     const std::string* sprite = &img.sprite;
     Color tint = faded(img.color, alpha);
     if (button) {
@@ -62,7 +63,7 @@ void draw_image(ImDrawList& dl, const Image& img, const Button* button, const Sp
     SpriteBox b = img.preserve_aspect ? fit_aspect(full, sprite_aspect(*sprite)) : full;
     const float fill = img.fill_amount();
     switch (img.fill_method) {
-        case Image::Fill::none: draw_sprite(dl, *sprite, b, tint); break;
+        case Image::Fill::none: draw_sprite(dl, *sprite, b, tint, round); break;
         case Image::Fill::horizontal:
         case Image::Fill::vertical: {
             if (fill <= 0) break;
@@ -70,7 +71,7 @@ void draw_image(ImDrawList& dl, const Image& img, const Button* button, const Sp
             if (img.fill_method == Image::Fill::horizontal) hi.x = b.min.x + b.width() * fill;
             else lo.y = b.max.y - b.height() * fill;  // from the bottom
             dl.PushClipRect(lo, hi, true);
-            draw_sprite(dl, *sprite, b, tint);
+            draw_sprite(dl, *sprite, b, tint, round);
             dl.PopClipRect();
             break;
         }
@@ -148,6 +149,7 @@ WidgetOverlay::WidgetOverlay() {
         fonts_[bold][0] = io.Fonts->AddFontFromFileTTF(path.c_str(), small_bake_px, &config);
         fonts_[bold][1] = io.Fonts->AddFontFromFileTTF(path.c_str(), large_bake_px, &config);
     }
+    round_ = bake_round_shapes(*io.Fonts);
 }
 
 ImFont* WidgetOverlay::font(bool bold, float size_px) const {
@@ -218,7 +220,7 @@ void WidgetOverlay::draw_tree(ImDrawList& dl, SceneObject& o, const PixelRect& p
     if (button && !button->enabled()) button = nullptr;
     for (const auto& c : o.components()) {
         if (!c->enabled()) continue;
-        if (auto* img = dynamic_cast<Image*>(c.get())) draw_image(dl, *img, button, b, alpha);
+        if (auto* img = dynamic_cast<Image*>(c.get())) draw_image(dl, *img, button, b, alpha, round_);
         else if (auto* s = dynamic_cast<Slider*>(c.get())) draw_slider(dl, *s, b, alpha);
         else if (auto* sb = dynamic_cast<Scrollbar*>(c.get())) draw_scrollbar(dl, *sb, b, alpha);
         else if (auto* t = dynamic_cast<Text*>(c.get())) draw_text(dl, *t, b.min.x, b.min.y, b.max.x, b.max.y, scale, alpha);

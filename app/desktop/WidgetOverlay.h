@@ -56,6 +56,7 @@ private:
     };
     std::vector<Press> pending_;
     ImFont* fonts_[2][2] = {};  // [bold][large]
+    RoundShapes round_;
     bool debug_list_ = false;
     SpriteBox ad_close_;  // where the ad's close control was drawn
     float width_ = 0, height_ = 0;
