@@ -258,6 +258,7 @@ int run_window(Session& session, const WindowOptions& options, WindowWatcher* wa
 
         // 4. Drawing: the scene, then the widgets over it.
         renderer.draw(world, w, h);
+        glFlush();  // the rasteriser starts on the view while the widgets are laid out
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
