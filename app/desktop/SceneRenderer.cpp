@@ -272,6 +272,12 @@ uniform int light_count;
 uniform vec4 light_place[8];   // xyz, range
 uniform vec3 light_colour[8];  // colour × intensity
 out vec4 frag;
+// A smooth wave of period 1 (within 2 % of a cosine); sin() costs a software rasteriser
+// many times as much on every pixel of the water.
+float wave(float x) {
+    float t = abs(fract(x) - 0.5) * 4.0 - 1.0;
+    return t * (1.5 - 0.5 * t * t);
+}
 void main() {
     // Lamps per pixel: a torch's pool of light is smaller than a ground cell.
     vec3 c = shade.rgb;
@@ -289,7 +295,7 @@ void main() {
     // A textured surface shows ripples that slide with its texture offset.
     if (texture_offset.z > 0.5) {
         vec2 t = surface * texture_tiling + texture_offset.xy;
-        float ripple = sin(6.2831853 * (4.0 * t.y + 0.35 * sin(6.2831853 * 2.0 * t.x)));
+        float ripple = wave(4.0 * t.y + 0.35 * wave(2.0 * t.x));
         c *= 0.86 + 0.14 * ripple;
     }
     frag = vec4(c, shade.a);
@@ -432,7 +438,7 @@ enum LitUniform { u_mvp, u_model, u_normal, u_tint, u_glow, u_sun_dir, u_sun_col
                   u_light_count, u_light_place, u_light_colour, u_texture_offset, u_texture_tiling };
 enum SkyUniform { u_inverse_vp, u_vp, u_top, u_horizon, u_disc, u_to_disc, u_night, u_disc_pass, u_disc_centre, u_disc_right, u_disc_up,
                   u_sky_eye, u_star_reach };
-constexpr int sky_columns = 24, sky_rows = 14;  // cells of the sky grid
+constexpr int sky_columns = 12, sky_rows = 14;  // cells of the sky grid: the gradient runs up and down
 constexpr int star_total = 2400;                // over the whole upper sky
 enum ScreenUniform { u_rect, u_screen, u_colour, u_shape, u_size };
 

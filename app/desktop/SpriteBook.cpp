@@ -51,22 +51,31 @@ void button(ImDrawList& dl, const SpriteBox& b, Color tint, bool pressed) {
 }
 
 // The baked shapes' size in atlas texels: big enough that the largest thumb control is
-// barely magnified, its edge a one-texel ramp.
+// barely magnified, its edges a one-texel ramp.
 constexpr int baked_radius = 64;
-// The ring's inner edge over its outer one: the thumb control's rim line at 0.96 of the
-// radius, 0.04 of it thick.
-constexpr float ring_inner = 0.94f / 0.98f;
-// Below this radius a baked shape would be shrunk so far its edge shimmers, and the
+// Below this radius a baked control would be shrunk so far its edges shimmer, and the
 // triangles are few anyway.
 constexpr float baked_from_radius = 24;
 
-void square_quad(ImDrawList& dl, ImVec2 c, float r, const ImVec2 uv[2], ImU32 colour) {
-    dl.AddImage(ImGui::GetIO().Fonts->TexID, {c.x - r, c.y - r}, {c.x + r, c.y + r}, uv[0], uv[1], colour);
-}
-
-void disc(ImDrawList& dl, ImVec2 c, float r, ImU32 colour, int segments, const RoundShapes& round) {
-    if (round.ready && r >= baked_from_radius) square_quad(dl, c, r, round.disc_uv, colour);
-    else dl.AddCircleFilled(c, r, colour, segments);
+// The baked picture on an octagon round the circle: the square's corners, clear in the
+// picture, would still be paid for pixel by pixel.
+void baked_octagon(ImDrawList& dl, ImVec2 c, float r, const ImVec2 uv[2], ImU32 colour) {
+    const ImTextureID texture = ImGui::GetIO().Fonts->TexID;
+    dl.PushTextureID(texture);
+    dl.PrimReserve(18, 8);
+    const ImDrawIdx first = static_cast<ImDrawIdx>(dl._VtxCurrentIdx);
+    constexpr float side = 0.41421356f;  // tan 22.5°: the corners sit on the square's edges
+    const float corners[8][2] = {{1, -side}, {1, side}, {side, 1}, {-side, 1}, {-1, side}, {-1, -side}, {-side, -1}, {side, -1}};
+    for (const auto& k : corners)
+        dl.PrimWriteVtx({c.x + k[0] * r, c.y + k[1] * r},
+                        {uv[0].x + (uv[1].x - uv[0].x) * (k[0] + 1) * 0.5f, uv[0].y + (uv[1].y - uv[0].y) * (k[1] + 1) * 0.5f},
+                        colour);
+    for (int t = 1; t < 7; ++t) {
+        dl.PrimWriteIdx(first);
+        dl.PrimWriteIdx(static_cast<ImDrawIdx>(first + t));
+        dl.PrimWriteIdx(static_cast<ImDrawIdx>(first + t + 1));
+    }
+    dl.PopTextureID();
 }
 
 // A thumb control: a disc with a lit rim, the tint its colour.
@@ -76,13 +85,18 @@ void round_button(ImDrawList& dl, const SpriteBox& b, Color tint, bool pressed, 
     const bool untinted = tint.r > 0.99f && tint.g > 0.99f && tint.b > 0.99f;
     const Color own = untinted ? Color{0.97f, 0.6f, 0.14f, tint.a} : tint;
     const Color base = pressed ? shade(own, 0.7f) : own;
-    disc(dl, c, r, to_imgui(shade(base, 0.5f)), 48, round);
-    disc(dl, c, r * (pressed ? 0.9f : 0.92f), to_imgui(base), 48, round);
-    if (!pressed) disc(dl, {c.x, c.y - r * 0.25f}, r * 0.6f, to_imgui({1, 1, 1, 0.12f * tint.a}), 40, round);
-    const ImU32 rim = to_imgui({1, 1, 1, (pressed ? 0.7f : 0.35f) * tint.a});
-    const float thickness = std::max(2.0f, r * 0.04f);
-    if (round.ready && r * 0.04f >= 2.0f) square_quad(dl, c, r * 0.98f, round.ring_uv, rim);
-    else dl.AddCircle(c, r * 0.96f, rim, 48, thickness);
+    if (round.ready && r >= baked_from_radius) {
+        // Two layers: the face in its colour with the darker rim, then the light on it. The
+        // face was a disc over the rim's disc: a see-through tint shows as much through both.
+        const float both = 1 - (1 - base.a) * (1 - base.a);
+        baked_octagon(dl, c, r, pressed ? round.pressed_face_uv : round.face_uv, to_imgui({base.r, base.g, base.b, both}));
+        baked_octagon(dl, c, r, pressed ? round.pressed_light_uv : round.light_uv, to_imgui({1, 1, 1, tint.a}));
+        return;
+    }
+    dl.AddCircleFilled(c, r, to_imgui(shade(base, 0.5f)), 48);
+    dl.AddCircleFilled(c, r * (pressed ? 0.9f : 0.92f), to_imgui(base), 48);
+    if (!pressed) dl.AddCircleFilled({c.x, c.y - r * 0.25f}, r * 0.6f, to_imgui({1, 1, 1, 0.12f * tint.a}), 40);
+    dl.AddCircle(c, r * 0.96f, to_imgui({1, 1, 1, (pressed ? 0.7f : 0.35f) * tint.a}), 48, std::max(2.0f, r * 0.04f));
 }
 
 void card(ImDrawList& dl, const SpriteBox& b, Color tint, bool selected) {
@@ -322,33 +336,46 @@ float sprite_aspect(std::string_view name) {
 
 RoundShapes bake_round_shapes(ImFontAtlas& atlas) {
     constexpr int side = 2 * baked_radius + 2;  // a texel of clear edge round each
-    const int disc_id = atlas.AddCustomRectRegular(side, side);
-    const int ring_id = atlas.AddCustomRectRegular(side, side);
+    int ids[4];
+    for (int& id : ids) id = atlas.AddCustomRectRegular(side, side);
     RoundShapes out;
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     atlas.GetTexDataAsRGBA32(&pixels, &width, &height);  // builds the atlas
-    if (!pixels || disc_id < 0 || ring_id < 0) {
-        log_line("interface: no room for the round shapes in the widgets' texture; round controls are drawn from triangles");
-        return out;
-    }
-    // Coverage of a pixel by a disc, with a one-texel ramp across the edge.
-    auto inside = [](float d, float radius) { return std::clamp(radius - d + 0.5f, 0.0f, 1.0f); };
-    for (int which = 0; which < 2; ++which) {
-        const ImFontAtlasCustomRect* rect = atlas.GetCustomRectByIndex(which == 0 ? disc_id : ring_id);
-        if (!rect->IsPacked()) return out;
+    for (int id : ids)
+        if (!pixels || id < 0 || !atlas.GetCustomRectByIndex(id)->IsPacked()) {
+            log_line("interface: no room for the thumb controls in the widgets' texture; they are drawn from triangles");
+            return out;
+        }
+    // Coverage of a texel by a disc of radius f (of the whole), a one-texel ramp across its edge.
+    auto inside = [](float x, float y, float f) {
+        return std::clamp(baked_radius * f - std::hypot(x, y) + 0.5f, 0.0f, 1.0f);
+    };
+    // Each picture as the thumb control's layers would be drawn from triangles: the rim disc
+    // at half the colour under the face; the light: a soft highlight above the middle and
+    // the rim line at 0.96 of the radius, 0.04 thick.
+    for (int which = 0; which < 4; ++which) {
+        const bool pressed = which >= 2, light = which % 2 == 1;
+        const ImFontAtlasCustomRect* rect = atlas.GetCustomRectByIndex(ids[which]);
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) {
-                const float d = std::hypot(static_cast<float>(x) + 0.5f - side * 0.5f, static_cast<float>(y) + 0.5f - side * 0.5f);
-                float a = inside(d, baked_radius);
-                if (which == 1) a = std::max(0.0f, a - inside(d, baked_radius * ring_inner));
+                const float px = static_cast<float>(x) + 0.5f - side * 0.5f, py = static_cast<float>(y) + 0.5f - side * 0.5f;
+                float level = 1, alpha = 0;
+                if (!light) {
+                    alpha = inside(px, py, 1);
+                    level = 0.5f + 0.5f * inside(px, py, pressed ? 0.9f : 0.92f);
+                } else {
+                    const float ring = std::max(0.0f, inside(px, py, 0.98f) - inside(px, py, 0.94f)) * (pressed ? 0.7f : 0.35f);
+                    const float glow = pressed ? 0.0f : inside(px, py + baked_radius * 0.25f, 0.6f) * 0.12f;
+                    alpha = ring + glow * (1 - ring);
+                }
                 unsigned char* p = pixels + (static_cast<std::size_t>(rect->Y + y) * static_cast<std::size_t>(width) +
                                              static_cast<std::size_t>(rect->X + x)) * 4;
-                p[0] = p[1] = p[2] = 255;
-                p[3] = static_cast<unsigned char>(std::lround(a * 255));
+                p[0] = p[1] = p[2] = static_cast<unsigned char>(std::lround(level * 255));
+                p[3] = static_cast<unsigned char>(std::lround(alpha * 255));
             }
-        // The quad spans the disc's own square, the clear texel left outside.
-        ImVec2* uv = which == 0 ? out.disc_uv : out.ring_uv;
+        // The picture spans the disc's own square, the clear texel left outside.
+        ImVec2* uv = which == 0 ? out.face_uv : which == 1 ? out.light_uv : which == 2 ? out.pressed_face_uv : out.pressed_light_uv;
         uv[0] = {static_cast<float>(rect->X + 1) / static_cast<float>(width), static_cast<float>(rect->Y + 1) / static_cast<float>(height)};
         uv[1] = {static_cast<float>(rect->X + side - 1) / static_cast<float>(width),
                  static_cast<float>(rect->Y + side - 1) / static_cast<float>(height)};

@@ -20,15 +20,16 @@ struct SpriteBox {
     ImVec2 at(float fx, float fy) const { return {min.x + fx * width(), min.y + fy * height()}; }
 };
 
-// A disc and the thumb controls' rim ring, baked once into the widgets' texture (the font
-// atlas) so a big round shape is one textured quad, not hundreds of thin triangles a
-// software rasteriser pays for one by one.
+// The thumb controls' layers (the face with its darker rim, and the light on it, each
+// also pressed), baked once into the widgets' texture (the font atlas): a big round control
+// is then two textured octagons, not hundreds of thin triangles a software rasteriser pays
+// for one by one.
 struct RoundShapes {
-    ImVec2 disc_uv[2] = {}, ring_uv[2] = {};
+    ImVec2 face_uv[2] = {}, light_uv[2] = {}, pressed_face_uv[2] = {}, pressed_light_uv[2] = {};
     bool ready = false;
 };
-// Makes room for the shapes in the atlas, builds it and draws them into its pixels; call
-// before the atlas's texture is made. Not ready (round shapes drawn from triangles) when
+// Makes room for the pictures in the atlas, builds it and draws them into its pixels; call
+// before the atlas's texture is made. Not ready (the controls drawn from triangles) when
 // the atlas cannot hold them.
 RoundShapes bake_round_shapes(ImFontAtlas& atlas);
 
