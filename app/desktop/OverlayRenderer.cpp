@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "app/desktop/GlProgram.h"
+#include "app/desktop/SpriteBook.h"
 
 namespace fh {
 
@@ -45,15 +46,36 @@ out vec4 frag;
 void main() { frag = frag_colour * texture(atlas, frag_uv); }
 )";
 
+// A baked thumb control in one pass, as its face then its light would be blended: red is
+// the face's grey level, green the light, alpha the disc's coverage. The face was a disc
+// over its rim's disc, so a see-through colour shows through both. Premultiplied out.
+const char* baked_fragment = R"(
+precision mediump float;
+uniform sampler2D atlas;
+in vec2 frag_uv;
+in vec4 frag_colour;
+out vec4 frag;
+void main() {
+    vec4 t = texture(atlas, frag_uv);
+    float a = frag_colour.a;
+    float face = (1.0 - (1.0 - a) * (1.0 - a)) * t.a;
+    float light = t.g * a;
+    frag = vec4(vec3(light) + (1.0 - light) * face * t.r * frag_colour.rgb, 1.0 - (1.0 - face) * (1.0 - light));
+}
+)";
+
 }  // namespace
 
 OverlayRenderer::OverlayRenderer() {
     solid_ = link_program(overlay_vertex, solid_fragment, "overlay");
     textured_ = link_program(overlay_vertex, textured_fragment, "textured overlay");
+    baked_ = link_program(overlay_vertex, baked_fragment, "thumb control");
     if (!ready()) return;
     solid_screen_ = glGetUniformLocation(solid_, "screen");
     textured_screen_ = glGetUniformLocation(textured_, "screen");
     textured_sampler_ = glGetUniformLocation(textured_, "atlas");
+    baked_screen_ = glGetUniformLocation(baked_, "screen");
+    baked_sampler_ = glGetUniformLocation(baked_, "atlas");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -72,6 +94,7 @@ OverlayRenderer::~OverlayRenderer() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (solid_) glDeleteProgram(solid_);
     if (textured_) glDeleteProgram(textured_);
+    if (baked_) glDeleteProgram(baked_);
 }
 
 void OverlayRenderer::draw(const ImDrawData& data) {
@@ -91,9 +114,22 @@ void OverlayRenderer::draw(const ImDrawData& data) {
     glUseProgram(textured_);
     glUniform4fv(textured_screen_, 1, screen);
     glUniform1i(textured_sampler_, 0);
+    glUseProgram(baked_);
+    glUniform4fv(baked_screen_, 1, screen);
+    glUniform1i(baked_sampler_, 0);
     glUseProgram(solid_);
     glUniform4fv(solid_screen_, 1, screen);
     unsigned active = solid_;
+    // The baked controls' program writes premultiplied colour; the others plain.
+    auto use = [&](unsigned program) {
+        if (program == active) return;
+        if ((program == baked_) != (active == baked_)) {
+            if (program == baked_) glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glUseProgram(program);
+        active = program;
+    };
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -110,9 +146,12 @@ void OverlayRenderer::draw(const ImDrawData& data) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.IdxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawIdx)),
                      index, GL_STREAM_DRAW);
         unsigned bound_offset = ~0u;
+        bool baked = false;  // between a baked control's marks
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
             if (cmd.UserCallback) {
-                if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(&list, &cmd);
+                if (cmd.UserCallback == baked_control_begin) baked = true;
+                else if (cmd.UserCallback == baked_control_end) baked = false;
+                else if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(&list, &cmd);
                 continue;
             }
             const float x0 = (cmd.ClipRect.x - data.DisplayPos.x) * scale_x, y0 = (cmd.ClipRect.y - data.DisplayPos.y) * scale_y;
@@ -131,20 +170,24 @@ void OverlayRenderer::draw(const ImDrawData& data) {
                                       reinterpret_cast<void*>(base + offsetof(ImDrawVert, col)));
             }
             glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(cmd.TextureId)));
+            auto draw_run = [&](unsigned first, unsigned count) {
+                const auto offset = static_cast<std::uintptr_t>(cmd.IdxOffset + first) * sizeof(ImDrawIdx);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), index_type, reinterpret_cast<void*>(offset));
+            };
+            if (baked) {
+                use(baked_);
+                draw_run(0, cmd.ElemCount);
+                continue;
+            }
             // Consecutive triangles of one kind go in one draw.
             for_each_fill_run(verts + cmd.VtxOffset, index + cmd.IdxOffset, cmd.ElemCount, white,
                               [&](unsigned first, unsigned count, bool fill) {
-                                  const unsigned want = fill ? solid_ : textured_;
-                                  if (want != active) {
-                                      glUseProgram(want);
-                                      active = want;
-                                  }
-                                  const auto offset = static_cast<std::uintptr_t>(cmd.IdxOffset + first) * sizeof(ImDrawIdx);
-                                  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), index_type,
-                                                 reinterpret_cast<void*>(offset));
+                                  use(fill ? solid_ : textured_);
+                                  draw_run(first, count);
                               });
         }
     }
+    use(solid_);  // the plain blend back for what draws next
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

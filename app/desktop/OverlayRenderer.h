@@ -3,7 +3,9 @@
 // atlas's white texel) take a program that only reads the vertex colour; letters and
 // other textured runs take the sampling one. A software rasteriser pays for the texture
 // fetch on every pixel, and the hunt's buttons and panels are mostly fills. Runs keep
-// their order, so what overlaps looks as before. Keeps to what OpenGL ES 3.0 also has.
+// their order, so what overlaps looks as before. The thumb controls baked into the atlas
+// come between marks (see SpriteBook.h) and take a third program that composes their
+// picture in one pass. Keeps to what OpenGL ES 3.0 also has.
 
 #include <imgui.h>
 
@@ -41,12 +43,12 @@ public:
     OverlayRenderer(const OverlayRenderer&) = delete;
     OverlayRenderer& operator=(const OverlayRenderer&) = delete;
 
-    bool ready() const { return solid_ != 0 && textured_ != 0; }
+    bool ready() const { return solid_ != 0 && textured_ != 0 && baked_ != 0; }
     void draw(const ImDrawData& data);
 
 private:
-    unsigned solid_ = 0, textured_ = 0;
-    int solid_screen_ = -1, textured_screen_ = -1, textured_sampler_ = -1;
+    unsigned solid_ = 0, textured_ = 0, baked_ = 0;
+    int solid_screen_ = -1, textured_screen_ = -1, textured_sampler_ = -1, baked_screen_ = -1, baked_sampler_ = -1;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
 };
 

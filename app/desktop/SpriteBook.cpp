@@ -86,11 +86,10 @@ void round_button(ImDrawList& dl, const SpriteBox& b, Color tint, bool pressed, 
     const Color own = untinted ? Color{0.97f, 0.6f, 0.14f, tint.a} : tint;
     const Color base = pressed ? shade(own, 0.7f) : own;
     if (round.ready && r >= baked_from_radius) {
-        // Two layers: the face in its colour with the darker rim, then the light on it. The
-        // face was a disc over the rim's disc: a see-through tint shows as much through both.
-        const float both = 1 - (1 - base.a) * (1 - base.a);
-        baked_octagon(dl, c, r, pressed ? round.pressed_face_uv : round.face_uv, to_imgui({base.r, base.g, base.b, both}));
-        baked_octagon(dl, c, r, pressed ? round.pressed_light_uv : round.light_uv, to_imgui({1, 1, 1, tint.a}));
+        // One draw: the renderer lays the light over the face and its rim in the colour.
+        dl.AddCallback(baked_control_begin, nullptr);
+        baked_octagon(dl, c, r, pressed ? round.pressed_uv : round.uv, to_imgui(base));
+        dl.AddCallback(baked_control_end, nullptr);
         return;
     }
     dl.AddCircleFilled(c, r, to_imgui(shade(base, 0.5f)), 48);
@@ -334,9 +333,12 @@ float sprite_aspect(std::string_view name) {
     return 0;
 }
 
+void baked_control_begin(const ImDrawList*, const ImDrawCmd*) {}
+void baked_control_end(const ImDrawList*, const ImDrawCmd*) {}
+
 RoundShapes bake_round_shapes(ImFontAtlas& atlas) {
     constexpr int side = 2 * baked_radius + 2;  // a texel of clear edge round each
-    int ids[4];
+    int ids[2];
     for (int& id : ids) id = atlas.AddCustomRectRegular(side, side);
     RoundShapes out;
     unsigned char* pixels = nullptr;
@@ -351,31 +353,28 @@ RoundShapes bake_round_shapes(ImFontAtlas& atlas) {
     auto inside = [](float x, float y, float f) {
         return std::clamp(baked_radius * f - std::hypot(x, y) + 0.5f, 0.0f, 1.0f);
     };
-    // Each picture as the thumb control's layers would be drawn from triangles: the rim disc
-    // at half the colour under the face; the light: a soft highlight above the middle and
-    // the rim line at 0.96 of the radius, 0.04 thick.
-    for (int which = 0; which < 4; ++which) {
-        const bool pressed = which >= 2, light = which % 2 == 1;
+    // As the control would be drawn from triangles: the rim disc at half the colour under
+    // the face; the light a soft highlight above the middle and the rim line at 0.96 of the
+    // radius, 0.04 thick.
+    auto byte = [](float v) { return static_cast<unsigned char>(std::lround(v * 255)); };
+    for (int which = 0; which < 2; ++which) {
+        const bool pressed = which == 1;
         const ImFontAtlasCustomRect* rect = atlas.GetCustomRectByIndex(ids[which]);
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) {
                 const float px = static_cast<float>(x) + 0.5f - side * 0.5f, py = static_cast<float>(y) + 0.5f - side * 0.5f;
-                float level = 1, alpha = 0;
-                if (!light) {
-                    alpha = inside(px, py, 1);
-                    level = 0.5f + 0.5f * inside(px, py, pressed ? 0.9f : 0.92f);
-                } else {
-                    const float ring = std::max(0.0f, inside(px, py, 0.98f) - inside(px, py, 0.94f)) * (pressed ? 0.7f : 0.35f);
-                    const float glow = pressed ? 0.0f : inside(px, py + baked_radius * 0.25f, 0.6f) * 0.12f;
-                    alpha = ring + glow * (1 - ring);
-                }
+                const float level = 0.5f + 0.5f * inside(px, py, pressed ? 0.9f : 0.92f);
+                const float ring = std::max(0.0f, inside(px, py, 0.98f) - inside(px, py, 0.94f)) * (pressed ? 0.7f : 0.35f);
+                const float glow = pressed ? 0.0f : inside(px, py + baked_radius * 0.25f, 0.6f) * 0.12f;
                 unsigned char* p = pixels + (static_cast<std::size_t>(rect->Y + y) * static_cast<std::size_t>(width) +
                                              static_cast<std::size_t>(rect->X + x)) * 4;
-                p[0] = p[1] = p[2] = static_cast<unsigned char>(std::lround(level * 255));
-                p[3] = static_cast<unsigned char>(std::lround(alpha * 255));
+                p[0] = byte(level);
+                p[1] = byte(ring + glow * (1 - ring));
+                p[2] = 0;
+                p[3] = byte(inside(px, py, 1));
             }
         // The picture spans the disc's own square, the clear texel left outside.
-        ImVec2* uv = which == 0 ? out.face_uv : which == 1 ? out.light_uv : which == 2 ? out.pressed_face_uv : out.pressed_light_uv;
+        ImVec2* uv = pressed ? out.pressed_uv : out.uv;
         uv[0] = {static_cast<float>(rect->X + 1) / static_cast<float>(width), static_cast<float>(rect->Y + 1) / static_cast<float>(height)};
         uv[1] = {static_cast<float>(rect->X + side - 1) / static_cast<float>(width),
                  static_cast<float>(rect->Y + side - 1) / static_cast<float>(height)};

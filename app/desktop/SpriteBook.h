@@ -20,18 +20,25 @@ struct SpriteBox {
     ImVec2 at(float fx, float fy) const { return {min.x + fx * width(), min.y + fy * height()}; }
 };
 
-// The thumb controls' layers (the face with its darker rim, and the light on it, each
-// also pressed), baked once into the widgets' texture (the font atlas): a big round control
-// is then two textured octagons, not hundreds of thin triangles a software rasteriser pays
-// for one by one.
+// The thumb controls, baked once into the widgets' texture (the font atlas): a big round
+// control is then one textured octagon, not hundreds of thin triangles a software
+// rasteriser pays for one by one. A picture (one plain, one pressed) holds the face's grey
+// level (0.5 at the rim, 1 inside) in red, the light on it (a soft highlight above the
+// middle and a rim line) in green, and the disc's coverage in alpha; the overlay renderer
+// composes them with the control's colour in one pass.
 struct RoundShapes {
-    ImVec2 face_uv[2] = {}, light_uv[2] = {}, pressed_face_uv[2] = {}, pressed_light_uv[2] = {};
+    ImVec2 uv[2] = {}, pressed_uv[2] = {};
     bool ready = false;
 };
 // Makes room for the pictures in the atlas, builds it and draws them into its pixels; call
 // before the atlas's texture is made. Not ready (the controls drawn from triangles) when
 // the atlas cannot hold them.
 RoundShapes bake_round_shapes(ImFontAtlas& atlas);
+
+// Marks in a draw list around a baked control: what lies between them is drawn by the
+// program that composes a picture's channels. As callbacks they do nothing.
+void baked_control_begin(const ImDrawList*, const ImDrawCmd*);
+void baked_control_end(const ImDrawList*, const ImDrawCmd*);
 
 // Draws the sprite filling the box, tinted (multiplied) by the colour.
 void draw_sprite(ImDrawList& dl, std::string_view name, const SpriteBox& box, Color tint,
