@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -159,6 +160,66 @@ TEST_F(ScreenTest, TheHuntsThumbControlsSitAtTheEdgesWithoutOverlapOnALaptopAndA
         pic.at(static_cast<int>(fire.cx()), static_cast<int>(fire.y + fire.h * 0.2f), r, g, b);
         EXPECT_GT(r, g + 80) << r << "," << g << "," << b;
         EXPECT_GT(r, b + 80);
+    }
+}
+
+TEST_F(ScreenTest, AThumbControlShowsItsColourADarkRimWithALightLineAHighlightAboveAndItsPressedLook) {
+    struct Control {
+        const char* name;
+        int r, g, b;  // the authored colour, in levels
+    };
+    const Control controls[] = {{"Fire", 217, 51, 38}, {"Reload", 51, 115, 191}};
+    const fs::path plain_shot = dir_ / "plain.png", pressed_shot = dir_ / "pressed.png";
+    std::string lines = std::string(into_the_hunt) + "click /Hunt/UI/ObjectivePanel/Start\nstep 30\n";
+    for (const Control& c : controls) lines += std::string("rect /Hunt/UI/Controls/") + c.name + "\n";
+    lines += "screenshot " + plain_shot.string() + "\n";
+    const std::string first = run("play", lines);
+    std::map<std::string, Rect> at;
+    int id = 1;
+    std::string holds;
+    for (const Control& c : controls) {
+        const Rect r = rect_in(first, std::string("/Hunt/UI/Controls/") + c.name);
+        at[c.name] = r;
+        holds += "touch " + std::to_string(static_cast<int>(r.cx())) + " " + std::to_string(static_cast<int>(r.cy())) +
+                 " begin " + std::to_string(id++) + "\n";
+    }
+    run("play", lines + holds + "step 2\nscreenshot " + pressed_shot.string() + "\n");
+    const Picture plain = read_png<Picture>(plain_shot), pressed = read_png<Picture>(pressed_shot);
+    ASSERT_EQ(plain.width, 1280);
+    ASSERT_EQ(pressed.width, 1280);
+
+    struct Rgb {
+        int r = 0, g = 0, b = 0;
+        int sum() const { return r + g + b; }
+        int least() const { return std::min({r, g, b}); }  // rises as white is laid over
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        const Rect box = at[c.name];
+        const float radius = box.w / 2;
+        // At a fraction of the radius from the middle, up (+) or down (-); the label is in the middle.
+        auto read = [&](const Picture& p, float up) {
+            Rgb v;
+            p.at(static_cast<int>(box.cx()), static_cast<int>(box.cy() + up * radius), v.r, v.g, v.b);
+            return v;
+        };
+        const Rgb face = read(plain, -0.6f), lit = read(plain, 0.6f);
+        EXPECT_NEAR(face.r, c.r, 10);
+        EXPECT_NEAR(face.g, c.g, 10);
+        EXPECT_NEAR(face.b, c.b, 10);
+        EXPECT_GT(lit.sum(), face.sum() + 25) << "the highlight above the middle";
+        // Out along the radius below: a darker band, then the light rim line inside the edge.
+        int darkest = 1000, whitest = 0;
+        for (float f = 0.8f; f <= 0.96f; f += 0.5f / radius) darkest = std::min(darkest, read(plain, -f).sum());
+        for (float f = 0.9f; f <= 0.99f; f += 0.5f / radius) whitest = std::max(whitest, read(plain, -f).least());
+        EXPECT_LT(darkest, face.sum() * 7 / 10) << "the rim";
+        EXPECT_GT(whitest, face.least() + 25) << "the rim line";
+
+        // Pressed: darker all over, no highlight.
+        const Rgb down = read(pressed, -0.6f), down_lit = read(pressed, 0.6f);
+        EXPECT_LT(down.sum(), face.sum() * 8 / 10);
+        EXPECT_GT(down.sum(), face.sum() * 6 / 10);
+        EXPECT_LT(std::abs(down_lit.sum() - down.sum()), 10);
     }
 }
 
