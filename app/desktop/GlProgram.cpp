@@ -5,6 +5,7 @@
 #include <GL/glext.h>
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -12,11 +13,15 @@ namespace fh {
 
 namespace {
 
-const char* const version_line = "#version 330 core\n";
+// The same GLSL serves a phone's GLES 3.0 context: only the version line is its own.
+const char* version_line() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::string_view(version).starts_with("OpenGL ES") ? "#version 300 es\n" : "#version 330 core\n";
+}
 
 unsigned compile(GLenum kind, const char* body) {
     const GLuint s = glCreateShader(kind);
-    const char* parts[2] = {version_line, body};
+    const char* parts[2] = {version_line(), body};
     glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;

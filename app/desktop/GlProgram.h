@@ -1,6 +1,7 @@
 #pragma once
 // Builds a shader program from GLSL written once for GL 3.3 and GLES 3.0 (only the version
-// line differs). Needs a current context; 0 when it did not build (logged).
+// line differs, chosen by the current context). Needs a current context; 0 when it did not
+// build (logged).
 
 namespace fh {
 
