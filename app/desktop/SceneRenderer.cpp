@@ -15,6 +15,7 @@
 #include "app/desktop/GlProgram.h"
 #include "engine/core/Log.h"
 #include "engine/media/FrameBuilder.h"
+#include "engine/media/GroundTiles.h"
 #include "engine/media/PeakShape.h"
 
 namespace fh {
@@ -28,6 +29,8 @@ constexpr float small_radius = 1.6f;       // m, props this size go in the near-
 constexpr float small_draw_distance = 90;  // m
 constexpr float coarse_from = 40;          // m, cells this far use the coarse shapes
 constexpr float coarse_below_px = 16;      // items smaller than this on screen (radius) use them too
+constexpr float ground_step2_below_px = 40;  // ground cells narrower than this on screen: every second vertex
+constexpr float ground_step4_below_px = 16;  // and every fourth
 
 // Our cameras look along +z; GL's eye space looks along -z, so z is flipped last.
 Mat4 view_matrix(Vec3 position, Quat rotation) {
@@ -753,21 +756,21 @@ const SceneRenderer::Ground& SceneRenderer::ground_for(const FrameGround& g) {
     for (int tr = 0; tr + 1 < vr; tr += tile_cells)
         for (int tc = 0; tc + 1 < vc; tc += tile_cells) {
             GroundTile tile;
-            tile.first = static_cast<int>(scratch_indices_.size());
+            const int row_to = std::min(tr + tile_cells, vr - 1), column_to = std::min(tc + tile_cells, vc - 1);
             Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-            for (int r = tr; r < std::min(tr + tile_cells, vr - 1); ++r)
-                for (int c = tc; c < std::min(tc + tile_cells, vc - 1); ++c) {
-                    const unsigned a = static_cast<unsigned>(r * vc + c), b = a + 1, d = a + static_cast<unsigned>(vc),
-                                   e = d + 1;
-                    // Seen from above, clockwise in our left-handed space (as the primitives).
-                    scratch_indices_.insert(scratch_indices_.end(), {a, d, b, b, d, e});
-                    for (unsigned v : {a, e}) {
-                        const float* q = &scratch_[static_cast<std::size_t>(v) * stride_floats];
-                        lo = {std::min(lo.x, q[0]), std::min(lo.y, q[1]), std::min(lo.z, q[2])};
-                        hi = {std::max(hi.x, q[0]), std::max(hi.y, q[1]), std::max(hi.z, q[2])};
-                    }
+            for (int r = tr; r <= row_to; ++r)
+                for (int c = tc; c <= column_to; ++c) {
+                    const float* q = &scratch_[static_cast<std::size_t>(r * vc + c) * stride_floats];
+                    lo = {std::min(lo.x, q[0]), std::min(lo.y, q[1]), std::min(lo.z, q[2])};
+                    hi = {std::max(hi.x, q[0]), std::max(hi.y, q[1]), std::max(hi.z, q[2])};
                 }
-            tile.count = static_cast<int>(scratch_indices_.size()) - tile.first;
+            // Seen from above, clockwise in our left-handed space (as the primitives); far
+            // tiles take the coarser levels.
+            for (int level = 0; level < 3; ++level) {
+                tile.first[level] = static_cast<int>(scratch_indices_.size());
+                push_ground_tile(scratch_indices_, vc, tr, row_to, tc, column_to, 1 << level);
+                tile.count[level] = static_cast<int>(scratch_indices_.size()) - tile.first[level];
+            }
             tile.centre = (lo + hi) * 0.5f;
             tile.radius = (hi - lo).length() * 0.5f + g.cell_size;
             made.tiles.push_back(tile);
@@ -1008,8 +1011,12 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
             for (const GroundTile* tp : tile_order_) {
                 const GroundTile& t = *tp;
                 use(lamps_reach(f, t.centre, t.radius));
-                glDrawElements(GL_TRIANGLES, t.count, GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(t.first) * sizeof(unsigned)));
+                // Far off, a cell is a sliver a pixel high: a software rasteriser pays per
+                // triangle for those, so fewer and larger ones stand in.
+                const float cell_px = g.cell_size * pixel_scale_ / std::max(1.0f, distance(t.centre, eye_) - t.radius);
+                const int level = cell_px < ground_step4_below_px ? 2 : cell_px < ground_step2_below_px ? 1 : 0;
+                glDrawElements(GL_TRIANGLES, t.count[level], GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(t.first[level]) * sizeof(unsigned)));
                 ++draw_calls_;
             }
         }

@@ -55,7 +55,7 @@ private:
     struct GroundTile {
         Vec3 centre;
         float radius = 0;
-        int first = 0, count = 0;  // indices
+        int first[3] = {}, count[3] = {};  // indices at every vertex, every second, every fourth
     };
     struct Ground {
         const SceneObject* object = nullptr;
