@@ -26,6 +26,10 @@ public:
     bool ready() const { return lit_.id != 0 && plain_.id != 0 && sky_.id != 0 && disc_.id != 0 && screen_.id != 0; }
     // Describes the world's frame (kept between frames) and draws it.
     void draw(World& world, int width, int height);
+    // The same in two steps: the description touches no GL, so it can be made while the
+    // last frame is still being drawn.
+    void describe(World& world, int width, int height);
+    void draw_described(int width, int height) { draw(frame_, width, height); }
     void draw(const FrameDescription& frame, int width, int height);
 
     const FrameDescription& frame() const { return frame_; }

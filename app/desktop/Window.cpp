@@ -256,17 +256,23 @@ int run_window(Session& session, const WindowOptions& options, WindowWatcher* wa
         audio.frame();
         if (world.quit_requested()) break;
 
-        // 4. Drawing: the scene, then the widgets over it.
-        renderer.draw(world, w, h);
-        glFlush();  // the rasteriser starts on the view while the widgets are laid out
+        // 4. What to draw: the scene's description and the widgets' layout, made while the
+        // last frame is still being drawn (a software rasteriser works beside this thread).
+        renderer.describe(world, w, h);
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         overlay.build(world, session.layout(), &session.ad_screen(), w, h, renderer.had_camera());
         ImGui::Render();
-        overlay_gl.draw(*ImGui::GetDrawData());
 
-        // 5. Pictures of this frame.
+        // 5. The last frame on screen, then this one drawn: the scene, the widgets over it.
+        SDL_GL_SwapWindow(platform.window);
+        renderer.draw_described(w, h);
+        glFlush();  // the rasteriser starts on the view while the widgets go in
+        overlay_gl.draw(*ImGui::GetDrawData());
+        glFlush();
+
+        // 6. Pictures of this frame.
         if (frame == shot_frame) {
             if (write_image(options.screenshot, read_back(w, h))) log_line("window: wrote " + options.screenshot);
             else result = 1;
@@ -277,8 +283,10 @@ int run_window(Session& session, const WindowOptions& options, WindowWatcher* wa
                 console->screenshot_written(path, write_image(path, picture), w, h);
             console->clear_screenshots();
         }
-        SDL_GL_SwapWindow(platform.window);
-        if (options.frames > 0 && frame >= options.frames) break;
+        if (options.frames > 0 && frame >= options.frames) {
+            SDL_GL_SwapWindow(platform.window);
+            break;
+        }
     }
     if (shot_frame > 0 && result == 0 && options.frames > 0 && options.frames < shot_frame) {
         log_line("window: the run ended before the screenshot frame");
