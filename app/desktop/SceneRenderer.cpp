@@ -314,8 +314,8 @@ out vec4 frag;
 void main() { frag = shade; }
 )";
 
-// The sky at the far plane, only where nothing else was drawn: a screen grid coloured per
-// vertex (the gradient and the glow round the sun), then the disc as a small round quad.
+// The sky first, under everything: a screen grid coloured per vertex (the gradient and the
+// glow round the sun) from the horizon up, the stars, then the disc as a small round quad.
 const char* sky_vertex = R"(
 precision highp float;
 layout(location = 0) in vec3 corner;  // a star's is its bearing, height and brightness
@@ -332,6 +332,7 @@ uniform vec3 disc_right;
 uniform vec3 disc_up;
 uniform vec3 sky_eye;
 uniform float star_reach;
+uniform float sky_from;  // the screen's y where the sky starts: lower corners move up to it
 out vec3 shade;
 out vec2 uv;
 // The sky's colour the way d looks: the gradient and the glow round the disc.
@@ -361,15 +362,14 @@ void main() {
         shade = disc;
         return;
     }
-    vec4 far_point = inverse_vp * vec4(corner.xy, 1.0, 1.0);
-    vec4 near_point = inverse_vp * vec4(corner.xy, -1.0, 1.0);
+    vec2 p = vec2(corner.x, max(corner.y, sky_from));
+    vec4 far_point = inverse_vp * vec4(p, 1.0, 1.0);
+    vec4 near_point = inverse_vp * vec4(p, -1.0, 1.0);
     shade = sky_colour(normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w));
-    gl_Position = vec4(corner.xy, 1.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-// No discard here: a shader that may discard loses the early depth test, and the sky
-// would then be shaded over the whole screen, ground and all.
 const char* sky_fragment = R"(
 precision mediump float;
 in vec3 shade;
@@ -377,7 +377,7 @@ out vec4 frag;
 void main() { frag = vec4(shade, 1.0); }
 )";
 
-// The disc's quad, cut round; it is small, so its late depth test costs little.
+// The disc's quad, cut round.
 const char* disc_fragment = R"(
 precision mediump float;
 in vec3 shade;
@@ -440,7 +440,7 @@ void main() {
 enum LitUniform { u_mvp, u_model, u_normal, u_tint, u_glow, u_sun_dir, u_sun_colour, u_ambient, u_eye, u_fog_colour, u_fog_range,
                   u_light_count, u_light_place, u_light_colour, u_texture_offset, u_texture_tiling };
 enum SkyUniform { u_inverse_vp, u_vp, u_top, u_horizon, u_disc, u_to_disc, u_night, u_disc_pass, u_disc_centre, u_disc_right, u_disc_up,
-                  u_sky_eye, u_star_reach };
+                  u_sky_eye, u_star_reach, u_sky_from };
 constexpr int sky_columns = 12, sky_rows = 14;  // cells of the sky grid: the gradient runs up and down
 constexpr int star_total = 2400;                // over the whole upper sky
 enum ScreenUniform { u_rect, u_screen, u_colour, u_shape, u_size };
@@ -593,9 +593,9 @@ void SceneRenderer::build_programs() {
     for (int i = 0; plain_.id && i < 16; ++i) plain_.u[i] = glGetUniformLocation(plain_.id, lit_names[i]);
     const char* sky_names[] = {"inverse_vp", "vp",        "top",        "horizon",    "disc",   "to_disc",
                                "night",      "disc_pass", "disc_centre", "disc_right", "disc_up",
-                               "sky_eye",    "star_reach"};
-    for (int i = 0; sky_.id && i < 13; ++i) sky_.u[i] = glGetUniformLocation(sky_.id, sky_names[i]);
-    for (int i = 0; disc_.id && i < 13; ++i) disc_.u[i] = glGetUniformLocation(disc_.id, sky_names[i]);
+                               "sky_eye",    "star_reach", "sky_from"};
+    for (int i = 0; sky_.id && i < 14; ++i) sky_.u[i] = glGetUniformLocation(sky_.id, sky_names[i]);
+    for (int i = 0; disc_.id && i < 14; ++i) disc_.u[i] = glGetUniformLocation(disc_.id, sky_names[i]);
     const char* screen_names[] = {"rect", "screen", "colour", "shape", "size"};
     for (int i = 0; screen_.id && i < 5; ++i) screen_.u[i] = glGetUniformLocation(screen_.id, screen_names[i]);
 }
@@ -786,10 +786,10 @@ const SceneRenderer::Ground& SceneRenderer::ground_for(const FrameGround& g) {
     return grounds_.back();
 }
 
-// The lowest row of sky cells that shows anything above the horizon; sky_rows when the
-// view looks down at the ground alone. The horizon is a straight line on the screen, so a
-// cell whose corners all look below it lies wholly below it.
-int SceneRenderer::first_sky_row(const Mat4& inverse_vp) const {
+// Where the sky starts on the screen (−1 its bottom, 1 its top; 1 when the view looks down
+// at the ground alone), a little below the horizon for the haze. The horizon is a straight
+// line across the screen, so it is lowest at one of the screen's sides.
+float SceneRenderer::sky_start(const Mat4& inverse_vp) const {
     auto unproject = [&](float x, float y, float z) {
         const Mat4& m = inverse_vp;
         const float w = m.at(3, 0) * x + m.at(3, 1) * y + m.at(3, 2) * z + m.at(3, 3);
@@ -797,13 +797,22 @@ int SceneRenderer::first_sky_row(const Mat4& inverse_vp) const {
                     m.at(1, 0) * x + m.at(1, 1) * y + m.at(1, 2) * z + m.at(1, 3),
                     m.at(2, 0) * x + m.at(2, 1) * y + m.at(2, 2) * z + m.at(2, 3)} * (1.0f / w);
     };
-    for (int r = 0; r <= sky_rows; ++r)
-        for (int c = 0; c <= sky_columns; ++c) {
-            const float x = -1 + 2 * static_cast<float>(c) / sky_columns, y = -1 + 2 * static_cast<float>(r) / sky_rows;
-            const Vec3 d = unproject(x, y, 1) - unproject(x, y, -1);
-            if (d.y > -0.02f * d.length()) return std::max(0, r - 1);  // a little below, for the haze
+    auto sky_at = [&](float x, float y) {
+        const Vec3 d = unproject(x, y, 1) - unproject(x, y, -1);
+        return d.y > -0.02f * d.length();
+    };
+    float start = 1;
+    for (float x : {-1.0f, 1.0f}) {
+        if (sky_at(x, -1)) return -1;
+        if (!sky_at(x, 1)) continue;
+        float below = -1, above = 1;
+        for (int i = 0; i < 16; ++i) {
+            const float mid = 0.5f * (below + above);
+            (sky_at(x, mid) ? above : below) = mid;
         }
-    return sky_rows;
+        start = std::min(start, below);
+    }
+    return start;
 }
 
 // Whether a lamp of the frame reaches a draw's sphere.
@@ -860,6 +869,62 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
             for (float& v : planes_[i]) v /= len > 0 ? len : 1;
         }
 
+        // The sky first, with no depth test: everything else is nearer. A software rasteriser
+        // then spares the test on the sky's many pixels, and pays again only for the few the
+        // scene covers.
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(sky_.id);
+        const Mat4 inv = inverse(view_projection_);
+        glUniformMatrix4fv(sky_.u[u_inverse_vp], 1, GL_FALSE, inv.m.data());
+        glUniformMatrix4fv(sky_.u[u_vp], 1, GL_FALSE, view_projection_.m.data());
+        glUniform3f(sky_.u[u_top], f.sky.top.r, f.sky.top.g, f.sky.top.b);
+        glUniform3f(sky_.u[u_horizon], f.sky.horizon.r, f.sky.horizon.g, f.sky.horizon.b);
+        glUniform3f(sky_.u[u_disc], f.sky.disc.r, f.sky.disc.g, f.sky.disc.b);
+        const Vec3 to_disc = -f.sun_direction;
+        glUniform3f(sky_.u[u_to_disc], to_disc.x, to_disc.y, to_disc.z);
+        glUniform1f(sky_.u[u_night], f.sky.night ? 1.0f : 0.0f);
+        glBindVertexArray(sky_.vao);
+        glUniform1f(sky_.u[u_disc_pass], 0);
+        // Only from the horizon up: below it the clear colour is the horizon's, and the
+        // ground goes over it.
+        const float sky_from = sky_start(inv);
+        const int first_row = std::clamp(static_cast<int>(std::floor((sky_from + 1) * 0.5f * sky_rows)), 0, sky_rows);
+        const int per_row = sky_columns * 6;
+        glUniform1f(sky_.u[u_sky_from], sky_from);
+        if (sky_from < 1)
+            glDrawElements(GL_TRIANGLES, (sky_rows - first_row) * per_row, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(first_row * per_row) * sizeof(unsigned)));
+        // Stars at night, before the moon so none is drawn over it.
+        if (f.sky.night && star_count_ > 0) {
+            glUniform1f(sky_.u[u_disc_pass], 2);
+            glUniform3f(sky_.u[u_sky_eye], eye_.x, eye_.y, eye_.z);
+            glUniform1f(sky_.u[u_star_reach], f.camera.far_clip * 0.5f);
+            glBindVertexArray(star_vao_);
+            glDrawArrays(GL_POINTS, 0, star_count_);
+            glBindVertexArray(sky_.vao);
+            ++draw_calls_;
+        }
+        // The disc stands far out along the light, facing the eye.
+        const float reach = f.camera.far_clip * 0.5f;
+        const Vec3 centre = eye_ + to_disc * reach;
+        Vec3 right = cross(Vec3::up(), to_disc);
+        if (right.length_squared() < 1e-6f) right = Vec3::right();
+        right = right.normalized();
+        const Vec3 up = cross(to_disc, right).normalized();
+        const float size = reach * std::tan(f.sky.disc_degrees * 0.5f * deg_to_rad);
+        glUseProgram(disc_.id);
+        glUniformMatrix4fv(disc_.u[u_vp], 1, GL_FALSE, view_projection_.m.data());
+        glUniform3f(disc_.u[u_disc], f.sky.disc.r, f.sky.disc.g, f.sky.disc.b);
+        glUniform3f(disc_.u[u_disc_centre], centre.x, centre.y, centre.z);
+        glUniform3f(disc_.u[u_disc_right], right.x * size, right.y * size, right.z * size);
+        glUniform3f(disc_.u[u_disc_up], up.x * size, up.y * size, up.z * size);
+        glUniform1f(disc_.u[u_disc_pass], 1);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(sky_.grid_count) * sizeof(unsigned)));
+        draw_calls_ += 2;
+        glUseProgram(0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -1048,59 +1113,6 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         grounds_.erase(std::remove_if(grounds_.begin(), grounds_.end(), [](const Ground& k) { return !k.object; }),
                        grounds_.end());
 
-        // The sky last, behind everything, only where nothing was drawn.
-        glDisable(GL_CULL_FACE);
-        glUseProgram(sky_.id);
-        const Mat4 inv = inverse(view_projection_);
-        glUniformMatrix4fv(sky_.u[u_inverse_vp], 1, GL_FALSE, inv.m.data());
-        glUniformMatrix4fv(sky_.u[u_vp], 1, GL_FALSE, view_projection_.m.data());
-        glUniform3f(sky_.u[u_top], f.sky.top.r, f.sky.top.g, f.sky.top.b);
-        glUniform3f(sky_.u[u_horizon], f.sky.horizon.r, f.sky.horizon.g, f.sky.horizon.b);
-        glUniform3f(sky_.u[u_disc], f.sky.disc.r, f.sky.disc.g, f.sky.disc.b);
-        const Vec3 to_disc = -f.sun_direction;
-        glUniform3f(sky_.u[u_to_disc], to_disc.x, to_disc.y, to_disc.z);
-        glUniform1f(sky_.u[u_night], f.sky.night ? 1.0f : 0.0f);
-        glDepthMask(GL_FALSE);
-        glBindVertexArray(sky_.vao);
-        glUniform1f(sky_.u[u_disc_pass], 0);
-        // Only the rows that reach above the horizon: below it the clear colour is the
-        // horizon's, and a software rasteriser pays for every block a draw covers, even
-        // where the depth test turns it away.
-        const int first_row = first_sky_row(inv);
-        const int per_row = sky_columns * 6;
-        if (first_row < sky_rows)
-            glDrawElements(GL_TRIANGLES, (sky_rows - first_row) * per_row, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(first_row * per_row) * sizeof(unsigned)));
-        // Stars at night, before the moon so none is drawn over it: points at the far
-        // plane, so they too show only where nothing was drawn.
-        if (f.sky.night && star_count_ > 0) {
-            glUniform1f(sky_.u[u_disc_pass], 2);
-            glUniform3f(sky_.u[u_sky_eye], eye_.x, eye_.y, eye_.z);
-            glUniform1f(sky_.u[u_star_reach], f.camera.far_clip * 0.5f);
-            glBindVertexArray(star_vao_);
-            glDrawArrays(GL_POINTS, 0, star_count_);
-            glBindVertexArray(sky_.vao);
-            ++draw_calls_;
-        }
-        // The disc stands far out along the light, facing the eye.
-        const float reach = f.camera.far_clip * 0.5f;
-        const Vec3 centre = eye_ + to_disc * reach;
-        Vec3 right = cross(Vec3::up(), to_disc);
-        if (right.length_squared() < 1e-6f) right = Vec3::right();
-        right = right.normalized();
-        const Vec3 up = cross(to_disc, right).normalized();
-        const float size = reach * std::tan(f.sky.disc_degrees * 0.5f * deg_to_rad);
-        glUseProgram(disc_.id);
-        glUniformMatrix4fv(disc_.u[u_vp], 1, GL_FALSE, view_projection_.m.data());
-        glUniform3f(disc_.u[u_disc], f.sky.disc.r, f.sky.disc.g, f.sky.disc.b);
-        glUniform3f(disc_.u[u_disc_centre], centre.x, centre.y, centre.z);
-        glUniform3f(disc_.u[u_disc_right], right.x * size, right.y * size, right.z * size);
-        glUniform3f(disc_.u[u_disc_up], up.x * size, up.y * size, up.z * size);
-        glUniform1f(disc_.u[u_disc_pass], 1);
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(sky_.grid_count) * sizeof(unsigned)));
-        draw_calls_ += 2;
-        glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
     }
 

@@ -78,7 +78,7 @@ private:
     const Ground& ground_for(const FrameGround& g);
     bool visible(Vec3 centre, float radius) const;
     bool lamps_reach(const FrameDescription& f, Vec3 centre, float radius) const;
-    int first_sky_row(const Mat4& inverse_vp) const;
+    float sky_start(const Mat4& inverse_vp) const;
 
     Program lit_, plain_, sky_, screen_;  // lit_ adds lamps and surface patterns to plain_
     Program disc_;                        // the sun or moon, drawn with the sky's geometry
