@@ -24,7 +24,7 @@ namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
 constexpr int stride_floats = 10;          // position, normal, colour (rgba)
-constexpr float chunk_size = 64;           // m, static batch cells
+constexpr float chunk_size = 32;           // m, static batch cells: small enough that near and far trees take their own shapes
 constexpr float small_radius = 1.6f;       // m, props this size go in the near-only batch
 constexpr float small_draw_distance = 90;  // m
 constexpr float coarse_from = 40;          // m, cells this far use the coarse shapes
@@ -925,6 +925,9 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(sky_.grid_count) * sizeof(unsigned)));
         draw_calls_ += 2;
         glUseProgram(0);
+        // A software rasteriser starts on what is flushed while this thread goes on with the
+        // rest: a flush between the parts of the view costs it next to nothing.
+        glFlush();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -1032,6 +1035,7 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
         for (std::size_t k = 0; k < blended_from; ++k)
             if (!order_[k]->textured) draw_item(*order_[k]);
 
+        glFlush();
         // Static scenery and the grounds carry their colours in the vertices.
         for (bool full : {false, true}) {
             use(full);
@@ -1064,6 +1068,7 @@ void SceneRenderer::draw(const FrameDescription& f, int width, int height) {
                 ++draw_calls_;
             }
         }
+        glFlush();
         for (const FrameGround& g : f.grounds) {
             if (!g.heights) continue;
             const Ground& ground = ground_for(g);
