@@ -831,11 +831,6 @@ bool SceneRenderer::visible(Vec3 c, float radius) const {
     return true;
 }
 
-void SceneRenderer::draw(World& world, int width, int height) {
-    describe(world, width, height);
-    draw_described(width, height);
-}
-
 void SceneRenderer::describe(World& world, int width, int height) { describe_frame(world, width, height, frame_); }
 
 void SceneRenderer::draw(const FrameDescription& f, int width, int height) {

@@ -1,5 +1,5 @@
 #pragma once
-// Draws a frame description and nothing else: the sky with its sun or moon, the grounds
+// Draws a frame description and nothing else: the sky with its sun or moon first, the grounds
 // lit and coloured by height and slope, static scenery from baked batches, every other
 // item one draw each, fog over all of it, then the screen pictures. Keeps to what
 // OpenGL ES 3.0 also has. Needs a current GL 3.3 context.
@@ -24,10 +24,8 @@ public:
 
     // False when the shaders did not build (logged).
     bool ready() const { return lit_.id != 0 && plain_.id != 0 && sky_.id != 0 && disc_.id != 0 && screen_.id != 0; }
-    // Describes the world's frame (kept between frames) and draws it.
-    void draw(World& world, int width, int height);
-    // The same in two steps: the description touches no GL, so it can be made while the
-    // last frame is still being drawn.
+    // Describes the world's frame (kept between frames), then draws it. The description
+    // touches no GL, so it can be made while the last frame is still being drawn.
     void describe(World& world, int width, int height);
     void draw_described(int width, int height) { draw(frame_, width, height); }
     void draw(const FrameDescription& frame, int width, int height);
